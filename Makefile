@@ -1,0 +1,26 @@
+# Front door: `make run` and `make test` each set up a fresh machine (packages, configure, build) first.
+# CI (CI=true) builds with the `ci` preset, which treats warnings as errors.
+PRESET ?= $(if $(CI),ci,default)
+
+.PHONY: run test build configure deps clean
+
+run: build
+	cmake --build --preset $(PRESET) --target airtime
+	./$(BUILD_DIR)/app/airtime $(ARGS)
+
+test: build
+	ctest --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+configure: deps
+	cmake --preset $(PRESET)
+
+deps:
+	scripts/install-deps.sh
+
+clean:
+	rm -rf build build-ci build-debug
+
+BUILD_DIR = $(if $(filter ci,$(PRESET)),build-ci,$(if $(filter debug,$(PRESET)),build-debug,build))

@@ -1,0 +1,150 @@
+#include "platform/quaternion.h"
+
+#include <cmath>
+
+namespace airtime {
+namespace {
+
+// Rotation matrix element m[row][col] of a unit quaternion.
+struct RotationMatrix {
+  float m[3][3];
+  explicit RotationMatrix(Quaternion q) {
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    m[0][0] = 1 - 2 * (yy + zz), m[0][1] = 2 * (xy - wz), m[0][2] = 2 * (xz + wy);
+    m[1][0] = 2 * (xy + wz), m[1][1] = 1 - 2 * (xx + zz), m[1][2] = 2 * (yz - wx);
+    m[2][0] = 2 * (xz - wy), m[2][1] = 2 * (yz + wx), m[2][2] = 1 - 2 * (xx + yy);
+  }
+};
+
+// Quaternion of an orthonormal basis given as the matrix's columns.
+Quaternion fromBasis(Vector3 right, Vector3 up, Vector3 forward) {
+  float m00 = right.x, m01 = up.x, m02 = forward.x;
+  float m10 = right.y, m11 = up.y, m12 = forward.y;
+  float m20 = right.z, m21 = up.z, m22 = forward.z;
+  float trace = m00 + m11 + m22;
+  Quaternion q;
+  if (trace > 0.0f) {
+    float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return q.normalized();
+}
+
+}  // namespace
+
+Quaternion Quaternion::operator*(Quaternion o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y,
+          w * o.y + y * o.w + z * o.x - x * o.z,
+          w * o.z + z * o.w + x * o.y - y * o.x,
+          w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+  // v + 2w(q × v) + 2 q × (q × v), with q the vector part.
+  Vector3 q{x, y, z};
+  Vector3 t = cross(q, v) * 2.0f;
+  return v + t * w + cross(q, t);
+}
+
+Quaternion Quaternion::inverse() const {
+  float n = dot(*this, *this);
+  if (n < 1e-30f) return identity();
+  return {-x / n, -y / n, -z / n, w / n};
+}
+
+Quaternion Quaternion::normalized() const {
+  float n = std::sqrt(dot(*this, *this));
+  if (n < 1e-15f) return identity();
+  return {x / n, y / n, z / n, w / n};
+}
+
+Vector3 Quaternion::eulerAngles() const {
+  RotationMatrix r(normalized());
+  const auto& m = r.m;
+  float pitch = std::asin(clamp(-m[1][2], -1.0f, 1.0f));
+  float yaw, roll;
+  if (std::fabs(m[1][2]) < 0.9999995f) {
+    yaw = std::atan2(m[0][2], m[2][2]);
+    roll = std::atan2(m[1][0], m[1][1]);
+  } else {
+    // Looking straight up or down: yaw and roll turn about the same axis, so roll takes 0.
+    yaw = std::atan2(-m[2][0], m[0][0]);
+    roll = 0.0f;
+  }
+  return {wrapAngle360(pitch * kRad2Deg), wrapAngle360(yaw * kRad2Deg), wrapAngle360(roll * kRad2Deg)};
+}
+
+Quaternion angleAxis(float degrees, Vector3 axis) {
+  Vector3 n = axis.normalized();
+  if (n == Vector3{}) return Quaternion::identity();
+  float half = degrees * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion euler(float pitch, float yaw, float roll) {
+  return angleAxis(yaw, Vector3::up()) * angleAxis(pitch, Vector3::right()) * angleAxis(roll, Vector3::forward());
+}
+
+Quaternion fromToRotation(Vector3 from, Vector3 to) {
+  Vector3 a = from.normalized(), b = to.normalized();
+  if (a == Vector3{} || b == Vector3{}) return Quaternion::identity();
+  float d = dot(a, b);
+  if (d < -0.999999f) {
+    // Opposite directions: half a turn about any axis at right angles to both.
+    Vector3 axis = cross(Vector3::right(), a);
+    if (axis.sqrMagnitude() < 1e-6f) axis = cross(Vector3::up(), a);
+    return angleAxis(180.0f, axis);
+  }
+  Vector3 c = cross(a, b);
+  return Quaternion{c.x, c.y, c.z, 1.0f + d}.normalized();
+}
+
+Quaternion look(Vector3 forward, Vector3 up) {
+  Vector3 f = forward.normalized();
+  if (f == Vector3{}) return Quaternion::identity();
+  Vector3 right = cross(up, f);
+  if (right.magnitude() < kNormalizeEpsilon) return fromToRotation(Vector3::forward(), f);
+  right = right.normalized();
+  return fromBasis(right, cross(f, right), f);
+}
+
+Quaternion lerp(Quaternion a, Quaternion b, float t) {
+  t = clamp01(t);
+  float s = dot(a, b) < 0.0f ? -1.0f : 1.0f;  // the shorter way round
+  return Quaternion{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+                    a.w + (s * b.w - a.w) * t}
+      .normalized();
+}
+
+Quaternion slerp(Quaternion a, Quaternion b, float t) {
+  t = clamp01(t);
+  float d = dot(a, b);
+  if (d < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) return lerp(a, b, t);
+  float theta = std::acos(clamp(d, -1.0f, 1.0f));
+  float wa = std::sin((1.0f - t) * theta) / std::sin(theta);
+  float wb = std::sin(t * theta) / std::sin(theta);
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+}
+
+float angle(Quaternion a, Quaternion b) {
+  float d = std::fabs(dot(a.normalized(), b.normalized()));
+  return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+}
+
+}  // namespace airtime
