@@ -1,0 +1,129 @@
+#include "engine/log/log_sinks.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace airtime::log {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  LogLevel minimumLevel = LogLevel::Info;
+  std::FILE* file = nullptr;
+  std::vector<std::pair<int, Sink>> sinks;
+  int lastSinkId = 0;
+};
+
+// Never destroyed, so objects torn down at exit can still log.
+State& state() {
+  static State* s = new State;
+  return *s;
+}
+
+// "2026-12-23 10:45:40.123 [warning] message\n", local time.
+std::string formatLine(LogLevel level, std::string_view message) {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(stamp + length, sizeof stamp - length, ".%03d", static_cast<int>(millis));
+
+  std::string line = stamp;
+  line += " [";
+  line += levelName(level);
+  line += "] ";
+  // A line break inside the message would pass for the start of another line.
+  for (char c : message) line += (c == '\n' || c == '\r') ? ' ' : c;
+  line += '\n';
+  return line;
+}
+
+void removeSink(int id) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace
+
+void write(LogLevel level, std::string_view message) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (level >= s.minimumLevel) {
+    std::string line = formatLine(level, message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (s.file != nullptr) {
+      std::fwrite(line.data(), 1, line.size(), s.file);
+      std::fflush(s.file);  // so a crash right after still leaves the line in the file
+    }
+  }
+  for (const auto& entry : s.sinks) entry.second(level, message);
+}
+
+void setMinimumLevel(LogLevel level) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.minimumLevel = level;
+}
+
+bool openFile(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "abe");  // e: close on exec
+  if (file == nullptr) {
+    int reason = errno;
+    error("cannot open log file '" + path.string() + "': " + std::strerror(reason));
+    return false;
+  }
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.file != nullptr) std::fclose(s.file);
+  s.file = file;
+  return true;
+}
+
+void closeFile() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.file != nullptr) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+SinkHandle addSink(Sink sink) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sinks.emplace_back(++s.lastSinkId, std::move(sink));
+  return SinkHandle(s.lastSinkId);
+}
+
+SinkHandle& SinkHandle::operator=(SinkHandle&& other) noexcept {
+  if (this != &other) {
+    if (id_ != 0) removeSink(id_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+SinkHandle::~SinkHandle() {
+  if (id_ != 0) removeSink(id_);
+}
+
+std::string_view levelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "unknown";
+}
+
+}  // namespace airtime::log
