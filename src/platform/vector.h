@@ -24,7 +24,7 @@ struct Vector2 {
   float magnitude() const { return std::sqrt(sqrMagnitude()); }
   Vector2 normalized() const {
     float m = magnitude();
-    return m > kNormalizeEpsilon ? Vector2{x / m, y / m} : Vector2{};
+    return m >= kNormalizeEpsilon ? Vector2{x / m, y / m} : Vector2{};
   }
 
   constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
@@ -69,7 +69,7 @@ struct Vector3 {
   // Unit vector along this one; zero for a vector too short to have a direction.
   Vector3 normalized() const {
     float m = magnitude();
-    return m > kNormalizeEpsilon ? Vector3{x / m, y / m, z / m} : Vector3{};
+    return m >= kNormalizeEpsilon ? Vector3{x / m, y / m, z / m} : Vector3{};
   }
 
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
