@@ -143,8 +143,10 @@ Quaternion slerp(Quaternion a, Quaternion b, float t) {
 }
 
 float angle(Quaternion a, Quaternion b) {
-  float d = std::fabs(dot(a.normalized(), b.normalized()));
-  return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+  // Half the angle is atan2 of the turn-between's vector part and |w|; acos(|w|) would read every turn below
+  // about 0.04 degrees as 0.
+  Quaternion d = a.normalized().inverse() * b.normalized();
+  return 2.0f * std::atan2(Vector3{d.x, d.y, d.z}.magnitude(), std::fabs(d.w)) * kRad2Deg;
 }
 
 }  // namespace airtime
