@@ -100,15 +100,22 @@ Quaternion euler(float pitch, float yaw, float roll) {
 Quaternion fromToRotation(Vector3 from, Vector3 to) {
   Vector3 a = from.normalized(), b = to.normalized();
   if (a == Vector3{} || b == Vector3{}) return Quaternion::identity();
-  float d = dot(a, b);
-  if (d < -0.999999f) {
-    // Opposite directions: half a turn about any axis at right angles to both.
+  // The half-way quaternion (a x b, 1 + a . b), worked in double: for nearly opposite directions both parts
+  // are small, and in float they are mostly rounding.
+  double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
+  double la = std::sqrt(ax * ax + ay * ay + az * az), lb = std::sqrt(bx * bx + by * by + bz * bz);
+  ax /= la, ay /= la, az /= la, bx /= lb, by /= lb, bz /= lb;
+  double w = 1.0 + (ax * bx + ay * by + az * bz);
+  if (w < 1e-12) {
+    // Opposite directions (to within 1e-6 radians): half a turn about any axis at right angles to both.
     Vector3 axis = cross(Vector3::right(), a);
     if (axis.sqrMagnitude() < 1e-6f) axis = cross(Vector3::up(), a);
     return angleAxis(180.0f, axis);
   }
-  Vector3 c = cross(a, b);
-  return Quaternion{c.x, c.y, c.z, 1.0f + d}.normalized();
+  double x = ay * bz - az * by, y = az * bx - ax * bz, z = ax * by - ay * bx;
+  double n = std::sqrt(x * x + y * y + z * z + w * w);
+  return {static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n),
+          static_cast<float>(w / n)};
 }
 
 Quaternion look(Vector3 forward, Vector3 up) {
