@@ -121,9 +121,13 @@ Quaternion fromToRotation(Vector3 from, Vector3 to) {
 Quaternion look(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
   if (f == Vector3{}) return Quaternion::identity();
-  Vector3 right = cross(up, f);
+  // With up normalised, "parallel" means within about 1e-5 radians whatever up's length.
+  Vector3 right = cross(up.normalized(), f);
   if (right.magnitude() < kNormalizeEpsilon) return fromToRotation(Vector3::forward(), f);
+  // For an up close to the line of f the cross product is partly rounding that leans along f; take that out
+  // so the basis is square and its forward axis is f.
   right = right.normalized();
+  right = (right - f * dot(right, f)).normalized();
   return fromBasis(right, cross(f, right), f);
 }
 
