@@ -117,8 +117,8 @@ inline Vector3 moveTowards(Vector3 current, Vector3 target, float maxDistance) {
 
 // Angle between two vectors in degrees, 0..180; 0 when either is zero.
 float angle(Vector3 from, Vector3 to);
-// Angle from `from` to `to` in degrees, signed by the turn's sense about `axis` (clockwise looking along it
-// is positive).
+// Angle from `from` to `to` in degrees, signed by the turn's sense about `axis`: positive when it is the way a
+// positive angleAxis turns (clockwise seen from the axis's tip; forward to right about up is +90).
 float signedAngle(Vector3 from, Vector3 to, Vector3 axis);
 
 }  // namespace airtime
