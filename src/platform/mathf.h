@@ -36,8 +36,11 @@ inline int roundToInt(float x) { return static_cast<int>(roundHalfEven(x)); }
 
 // x wrapped into [0, length).
 inline float repeat(float x, float length) {
-  float r = x - std::floor(x / length) * length;
-  return r >= length ? 0.0f : r;
+  // fmod is exact, where x - floor(x / length) * length goes below 0 whenever x / length rounds up to a whole
+  // number. Adding length to a tiny negative remainder can round to length itself, which is 0 again.
+  float r = std::fmod(x, length);
+  if (r < 0.0f) r += length;
+  return r >= length ? 0.0f : r + 0.0f;  // + 0 turns -0 into 0
 }
 
 // An angle in degrees read into [0, 360).

@@ -5,13 +5,20 @@
 namespace airtime {
 namespace {
 
-// Rotation matrix element m[row][col] of a unit quaternion.
+// Rotation matrix element m[row][col] of a quaternion, normalised here; in double because the Euler angles near
+// straight up or down come from small elements that float rounding would swamp.
 struct RotationMatrix {
-  float m[3][3];
+  double m[3][3];
   explicit RotationMatrix(Quaternion q) {
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    double n = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+    if (n < 1e-15) {
+      q = Quaternion::identity();
+      n = 1.0;
+    }
+    double x = q.x / n, y = q.y / n, z = q.z / n, w = q.w / n;
+    double xx = x * x, yy = y * y, zz = z * z;
+    double xy = x * y, xz = x * z, yz = y * z;
+    double wx = w * x, wy = w * y, wz = w * z;
     m[0][0] = 1 - 2 * (yy + zz), m[0][1] = 2 * (xy - wz), m[0][2] = 2 * (xz + wy);
     m[1][0] = 2 * (xy + wz), m[1][1] = 1 - 2 * (xx + zz), m[1][2] = 2 * (yz - wx);
     m[2][0] = 2 * (xz - wy), m[2][1] = 2 * (yz + wx), m[2][2] = 1 - 2 * (xx + yy);
@@ -70,19 +77,27 @@ Quaternion Quaternion::normalized() const {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  RotationMatrix r(normalized());
+  RotationMatrix r(*this);
   const auto& m = r.m;
-  float pitch = std::asin(clamp(-m[1][2], -1.0f, 1.0f));
-  float yaw, roll;
-  if (std::fabs(m[1][2]) < 0.9999995f) {
+  // m[1][2] is -sin(pitch) and the other two elements of row 1 carry cos(pitch); atan2 of the two keeps the
+  // pitch accurate near +-90 degrees, where asin of a sine close to 1 does not.
+  double cosPitch = std::hypot(m[1][0], m[1][1]);
+  double pitch = std::atan2(-m[1][2], cosPitch);
+  double yaw, roll;
+  // Within about 0.00006 degrees of straight up or down, yaw and roll turn about the same axis: roll reads as
+  // 0 and yaw takes the whole turn, which drops at most about 2 * cosPitch radians. A rotation built as
+  // exactly vertical in float lands near cosPitch = 1e-7, below this bound.
+  if (cosPitch > 1e-6) {
     yaw = std::atan2(m[0][2], m[2][2]);
     roll = std::atan2(m[1][0], m[1][1]);
   } else {
-    // Looking straight up or down: yaw and roll turn about the same axis, so roll takes 0.
     yaw = std::atan2(-m[2][0], m[0][0]);
-    roll = 0.0f;
+    roll = 0.0;
   }
-  return {wrapAngle360(pitch * kRad2Deg), wrapAngle360(yaw * kRad2Deg), wrapAngle360(roll * kRad2Deg)};
+  auto degrees = [](double radians) {
+    return wrapAngle360(static_cast<float>(radians * (180.0 / 3.14159265358979323846)));
+  };
+  return {degrees(pitch), degrees(yaw), degrees(roll)};
 }
 
 Quaternion angleAxis(float degrees, Vector3 axis) {
@@ -100,23 +115,34 @@ Quaternion euler(float pitch, float yaw, float roll) {
 Quaternion fromToRotation(Vector3 from, Vector3 to) {
   Vector3 a = from.normalized(), b = to.normalized();
   if (a == Vector3{} || b == Vector3{}) return Quaternion::identity();
-  float d = dot(a, b);
-  if (d < -0.999999f) {
-    // Opposite directions: half a turn about any axis at right angles to both.
+  // The half-way quaternion (a x b, 1 + a . b), worked in double: for nearly opposite directions both parts
+  // are small, and in float they are mostly rounding.
+  double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
+  double la = std::sqrt(ax * ax + ay * ay + az * az), lb = std::sqrt(bx * bx + by * by + bz * bz);
+  ax /= la, ay /= la, az /= la, bx /= lb, by /= lb, bz /= lb;
+  double w = 1.0 + (ax * bx + ay * by + az * bz);
+  if (w < 1e-12) {
+    // Opposite directions (to within 1e-6 radians): half a turn about any axis at right angles to both.
     Vector3 axis = cross(Vector3::right(), a);
     if (axis.sqrMagnitude() < 1e-6f) axis = cross(Vector3::up(), a);
     return angleAxis(180.0f, axis);
   }
-  Vector3 c = cross(a, b);
-  return Quaternion{c.x, c.y, c.z, 1.0f + d}.normalized();
+  double x = ay * bz - az * by, y = az * bx - ax * bz, z = ax * by - ay * bx;
+  double n = std::sqrt(x * x + y * y + z * z + w * w);
+  return {static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n),
+          static_cast<float>(w / n)};
 }
 
 Quaternion look(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
   if (f == Vector3{}) return Quaternion::identity();
-  Vector3 right = cross(up, f);
+  // With up normalised, "parallel" means within about 1e-5 radians whatever up's length.
+  Vector3 right = cross(up.normalized(), f);
   if (right.magnitude() < kNormalizeEpsilon) return fromToRotation(Vector3::forward(), f);
+  // For an up close to the line of f the cross product is partly rounding that leans along f; take that out
+  // so the basis is square and its forward axis is f.
   right = right.normalized();
+  right = (right - f * dot(right, f)).normalized();
   return fromBasis(right, cross(f, right), f);
 }
 
@@ -143,8 +169,10 @@ Quaternion slerp(Quaternion a, Quaternion b, float t) {
 }
 
 float angle(Quaternion a, Quaternion b) {
-  float d = std::fabs(dot(a.normalized(), b.normalized()));
-  return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+  // Half the angle is atan2 of the turn-between's vector part and |w|; acos(|w|) would read every turn below
+  // about 0.04 degrees as 0.
+  Quaternion d = a.normalized().inverse() * b.normalized();
+  return 2.0f * std::atan2(Vector3{d.x, d.y, d.z}.magnitude(), std::fabs(d.w)) * kRad2Deg;
 }
 
 }  // namespace airtime

@@ -1,6 +1,7 @@
 // Unit quaternions for rotations. Conventions: left-handed axes (x right, y up, z forward); a positive angle
-// about an axis turns clockwise as seen looking along that axis (+90 about up turns forward into right);
-// Euler angles are (pitch about x, yaw about y, roll about z), applied roll first, then pitch, then yaw.
+// about an axis turns clockwise as seen from the axis's tip looking back at the origin, the left-hand rule
+// (+90 about up turns forward into right, about right turns forward into down, about forward turns up into
+// left); Euler angles are (pitch about x, yaw about y, roll about z), applied roll first, then pitch, then yaw.
 #pragma once
 
 #include "platform/vector.h"

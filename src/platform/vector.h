@@ -24,7 +24,7 @@ struct Vector2 {
   float magnitude() const { return std::sqrt(sqrMagnitude()); }
   Vector2 normalized() const {
     float m = magnitude();
-    return m > kNormalizeEpsilon ? Vector2{x / m, y / m} : Vector2{};
+    return m >= kNormalizeEpsilon ? Vector2{x / m, y / m} : Vector2{};
   }
 
   constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
@@ -69,7 +69,7 @@ struct Vector3 {
   // Unit vector along this one; zero for a vector too short to have a direction.
   Vector3 normalized() const {
     float m = magnitude();
-    return m > kNormalizeEpsilon ? Vector3{x / m, y / m, z / m} : Vector3{};
+    return m >= kNormalizeEpsilon ? Vector3{x / m, y / m, z / m} : Vector3{};
   }
 
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
@@ -117,8 +117,8 @@ inline Vector3 moveTowards(Vector3 current, Vector3 target, float maxDistance) {
 
 // Angle between two vectors in degrees, 0..180; 0 when either is zero.
 float angle(Vector3 from, Vector3 to);
-// Angle from `from` to `to` in degrees, signed by the turn's sense about `axis` (clockwise looking along it
-// is positive).
+// Angle from `from` to `to` in degrees, signed by the turn's sense about `axis`: positive when it is the way a
+// positive angleAxis turns (clockwise seen from the axis's tip; forward to right about up is +90).
 float signedAngle(Vector3 from, Vector3 to, Vector3 axis);
 
 }  // namespace airtime
