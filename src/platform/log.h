@@ -9,7 +9,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace log {
 
-// One message becomes one line; text is UTF-8 and written as given.
+// One message becomes one line: UTF-8 bytes are written as given, line breaks inside it as spaces.
 void write(LogLevel level, std::string_view message);
 
 inline void debug(std::string_view message) { write(LogLevel::Debug, message); }

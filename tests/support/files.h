@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace airtime {
 
@@ -24,5 +25,8 @@ class TempDir {
 // Bytes of a file, exactly; fails the current test if it cannot be read.
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Names of the entries in a folder, sorted.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
 }  // namespace airtime
