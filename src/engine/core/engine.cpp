@@ -1,0 +1,33 @@
+#include "engine/core/engine.h"
+
+#include "engine/scene/scene_file.h"
+#include "platform/log.h"
+
+namespace airtime {
+namespace {
+
+BuildList readBuildList(const std::filesystem::path& assetRoot) {
+  try {
+    return BuildList::read(assetRoot / "build.json");
+  } catch (const SceneFileError& e) {
+    log::error(std::string("no scenes in the build: ") + e.what());
+    return {};
+  }
+}
+
+}  // namespace
+
+Engine::Engine(const EngineOptions& options)
+    : settings_(options.settingsFile),
+      assets_(options.assetRoot, runtime_, registry_),
+      scenes_(runtime_, assets_, readBuildList(options.assetRoot)) {
+  runtime_.setScenes(scenes_);
+  runtime_.setSettings(settings_);
+}
+
+Engine::~Engine() {
+  runtime_.destroyEverything();
+  settings_.save();
+}
+
+}  // namespace airtime

@@ -1,0 +1,57 @@
+// The engine as one object: the scene runtime, scene loading, assets, time, the scheduler, the settings store
+// and the frame loop, wired together. The window and headless runs both drive it one frame at a time.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/scheduler.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_runtime.h"
+#include "engine/storage/settings_file.h"
+
+namespace airtime {
+
+struct EngineOptions {
+  // Scene files, templates and build.json (the build list).
+  std::filesystem::path assetRoot;
+  std::filesystem::path settingsFile;
+};
+
+class Engine {
+ public:
+  // Reads the build list; a missing or bad one is reported and the build is empty.
+  explicit Engine(const EngineOptions& options);
+  // Destroys every object (their hooks still see a whole engine), then saves the settings.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Fill before loading scenes: scene files name component classes from here.
+  ComponentRegistry& registry() { return registry_; }
+  World& world() { return runtime_; }
+  SceneRuntime& scene() { return runtime_; }
+  SceneManager& scenes() { return scenes_; }
+  AssetStore& assets() { return assets_; }
+  Time& time() { return time_; }
+  Settings& settings() { return settings_; }
+
+  void addSystem(EngineSystem& system) { loop_.addSystem(system); }
+  void runFrame(double realSeconds) { loop_.runFrame(realSeconds); }
+  long long fixedStepCount() const { return loop_.fixedStepCount(); }
+
+ private:
+  ComponentRegistry registry_;
+  Time time_;
+  Scheduler scheduler_{time_};
+  SettingsFile settings_;
+  SceneRuntime runtime_{time_, scheduler_, registry_};
+  AssetStore assets_;
+  SceneManager scenes_;
+  FrameLoop loop_{time_, runtime_, scheduler_, scenes_};
+};
+
+}  // namespace airtime

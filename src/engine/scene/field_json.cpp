@@ -1,0 +1,256 @@
+#include "engine/scene/field_json.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <set>
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+std::string describe(const json& value) {
+  std::string text = value.dump();
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+std::string childPath(const std::string& path, std::string_view key) {
+  std::string escaped;
+  for (char c : key) {
+    if (c == '~') escaped += "~0";
+    else if (c == '/') escaped += "~1";
+    else escaped += c;
+  }
+  return path + "/" + escaped;
+}
+
+bool isNumberArray(const json& value, std::size_t minSize, std::size_t maxSize) {
+  if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return false;
+  for (const json& v : value)
+    if (!v.is_number()) return false;
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "#rrggbb" or "#rrggbbaa".
+bool parseHexColor(const std::string& text, Color& out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  float channels[4] = {0, 0, 0, 1};
+  for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+    int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    channels[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = {channels[0], channels[1], channels[2], channels[3]};
+  return true;
+}
+
+class Reader final : public FieldVisitor {
+ public:
+  // Object mode: fields are looked up by name in `object`.
+  Reader(const json& object, std::string path, const ReferenceReader& references)
+      : object_(&object), path_(std::move(path)), references_(references) {}
+  // Element mode: every visit reads `value` itself (an array element).
+  static Reader element(const json& value, std::string path, const ReferenceReader& references) {
+    Reader r(value, std::move(path), references);
+    r.elementMode_ = true;
+    return r;
+  }
+
+  const std::set<std::string, std::less<>>& seen() const { return seen_; }
+
+  void visit(std::string_view name, bool& value) override {
+    if (const json* j = lookup(name)) {
+      if (!j->is_boolean()) fail(name, "expected true or false", *j);
+      value = j->get<bool>();
+    }
+  }
+  void visit(std::string_view name, int& value) override {
+    if (const json* j = lookup(name)) {
+      double d = j->is_number() ? j->get<double>() : std::nan("");
+      if (!j->is_number() || d != std::floor(d)) fail(name, "expected a whole number", *j);
+      if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        fail(name, "whole number out of the 32-bit range", *j);
+      value = j->is_number_integer() ? static_cast<int>(j->get<long long>()) : static_cast<int>(d);
+    }
+  }
+  void visit(std::string_view name, float& value) override {
+    if (const json* j = lookup(name)) {
+      if (!j->is_number()) fail(name, "expected a number", *j);
+      value = j->get<float>();
+    }
+  }
+  void visit(std::string_view name, std::string& value) override {
+    if (const json* j = lookup(name)) {
+      if (!j->is_string()) fail(name, "expected a text", *j);
+      value = j->get<std::string>();
+    }
+  }
+  void visit(std::string_view name, Vector2& value) override {
+    if (const json* j = lookup(name)) {
+      if (!isNumberArray(*j, 2, 2)) fail(name, "expected [x, y]", *j);
+      value = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+    }
+  }
+  void visit(std::string_view name, Vector3& value) override {
+    if (const json* j = lookup(name)) {
+      if (!isNumberArray(*j, 3, 3)) fail(name, "expected [x, y, z]", *j);
+      value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+    }
+  }
+  void visit(std::string_view name, Color& value) override {
+    if (const json* j = lookup(name)) {
+      if (j->is_string() && parseHexColor(j->get<std::string>(), value)) return;
+      if (!isNumberArray(*j, 3, 4)) fail(name, "expected [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\"", *j);
+      value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
+               j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+    }
+  }
+  void visit(std::string_view name, EnumField& value) override {
+    const json* j = lookup(name);
+    if (!j) return;
+    auto names = value.names();
+    if (j->is_string()) {
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == j->get<std::string>()) return value.set(static_cast<int>(i));
+    } else if (j->is_number_integer() && j->get<long long>() >= 0 &&
+               j->get<long long>() < static_cast<long long>(names.size())) {
+      return value.set(static_cast<int>(j->get<long long>()));
+    }
+    std::string choices;
+    for (std::string_view n : names) choices += (choices.empty() ? "" : ", ") + std::string(n);
+    fail(name, "expected one of " + choices, *j);
+  }
+  void visit(std::string_view name, ReferenceField& value) override {
+    const json* j = lookup(name);
+    if (!j) return;
+    if (j->is_null()) {
+      value.set(nullptr);
+      return;
+    }
+    std::string path = pathOf(name);
+    Object* target = references_(*j, value, path);
+    if (!value.set(target))
+      throw JsonFieldError(path, "refers to " + describe(*j) + ", which is not a " + typeName(value.targetType()));
+  }
+  void visit(std::string_view name, ArrayField& value) override {
+    const json* j = lookup(name);
+    if (!j) return;
+    if (!j->is_array()) fail(name, "expected a list", *j);
+    value.resize(j->size());
+    std::string path = pathOf(name);
+    for (std::size_t i = 0; i < j->size(); ++i) {
+      Reader element = Reader::element((*j)[i], path + "/" + std::to_string(i), references_);
+      value.visitElement(element, i);
+    }
+  }
+
+ private:
+  const json* lookup(std::string_view name) {
+    if (elementMode_) return object_;
+    seen_.emplace(name);
+    auto it = object_->find(name);
+    return it == object_->end() ? nullptr : &*it;
+  }
+  std::string pathOf(std::string_view name) const { return elementMode_ ? path_ : childPath(path_, name); }
+  [[noreturn]] void fail(std::string_view name, const std::string& expected, const json& got) const {
+    throw JsonFieldError(pathOf(name), expected + ", got " + describe(got));
+  }
+
+  const json* object_;
+  std::string path_;
+  const ReferenceReader& references_;
+  bool elementMode_ = false;
+  std::set<std::string, std::less<>> seen_;
+};
+
+class Writer final : public FieldVisitor {
+ public:
+  Writer(json& out, const ReferenceWriter& references, bool elementMode)
+      : out_(out), references_(references), elementMode_(elementMode) {}
+
+  void visit(std::string_view name, bool& value) override { put(name, value); }
+  void visit(std::string_view name, int& value) override { put(name, value); }
+  void visit(std::string_view name, float& value) override { put(name, value); }
+  void visit(std::string_view name, std::string& value) override { put(name, value); }
+  void visit(std::string_view name, Vector2& value) override { put(name, json::array({value.x, value.y})); }
+  void visit(std::string_view name, Vector3& value) override {
+    put(name, json::array({value.x, value.y, value.z}));
+  }
+  void visit(std::string_view name, Color& value) override {
+    put(name, json::array({value.r, value.g, value.b, value.a}));
+  }
+  void visit(std::string_view name, EnumField& value) override {
+    auto names = value.names();
+    int v = value.get();
+    if (v >= 0 && v < static_cast<int>(names.size())) put(name, std::string(names[static_cast<std::size_t>(v)]));
+    else put(name, v);
+  }
+  void visit(std::string_view name, ReferenceField& value) override {
+    Object* target = value.get();
+    put(name, target ? references_(*target) : json(nullptr));
+  }
+  void visit(std::string_view name, ArrayField& value) override {
+    json list = json::array();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      json element;
+      Writer w(element, references_, true);
+      value.visitElement(w, i);
+      list.push_back(std::move(element));
+    }
+    put(name, std::move(list));
+  }
+
+ private:
+  void put(std::string_view name, json value) {
+    if (elementMode_) out_ = std::move(value);
+    else out_[std::string(name)] = std::move(value);
+  }
+
+  json& out_;
+  const ReferenceWriter& references_;
+  bool elementMode_;
+};
+
+}  // namespace
+
+void readFields(Component& component, const json& object, const std::string& path, const ReferenceReader& references,
+                std::span<const std::string_view> otherKeys) {
+  if (!object.is_object()) throw JsonFieldError(path, "expected an object, got " + describe(object));
+  Reader reader(object, path, references);
+  component.visitFields(reader);
+  for (const auto& [key, value] : object.items()) {
+    bool known = reader.seen().contains(key);
+    for (std::string_view other : otherKeys) known = known || key == other;
+    if (!known) throw JsonFieldError(childPath(path, key), "no such field on " + typeName(typeid(component)));
+  }
+}
+
+json writeFields(Component& component, const ReferenceWriter& references) {
+  json out = json::object();
+  Writer writer(out, references, false);
+  component.visitFields(writer);
+  return out;
+}
+
+std::string typeName(std::type_index type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  // Messages name our own classes without the namespace.
+  constexpr std::string_view kNamespace = "airtime::";
+  for (std::size_t at; (at = name.find(kNamespace)) != std::string::npos;) name.erase(at, kNamespace.size());
+  return name;
+}
+
+}  // namespace airtime

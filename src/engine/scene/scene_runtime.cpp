@@ -1,0 +1,378 @@
+#include "engine/scene/scene_runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/scheduler.h"
+#include "engine/scene/node_cloner.h"
+#include "platform/log.h"
+
+namespace airtime {
+namespace {
+
+template <class Visit>
+void forEachNode(Node& node, const Visit& visit) {
+  visit(node);
+  for (std::size_t i = 0; i < node.childCount(); ++i) forEachNode(node.child(i), visit);
+}
+
+std::vector<Ref<Component>> componentsOf(Node& tree) {
+  std::vector<Ref<Component>> found;
+  forEachNode(tree, [&found](Node& n) {
+    for (std::size_t i = 0; i < n.componentCount(); ++i) found.emplace_back(n.component(i));
+  });
+  return found;
+}
+
+}  // namespace
+
+SceneRuntime::SceneRuntime(Time& time, Scheduler& scheduler, const ComponentRegistry& registry)
+    : time_(time), scheduler_(scheduler), registry_(registry) {}
+
+SceneRuntime::~SceneRuntime() { destroyEverything(); }
+
+void SceneRuntime::destroyEverything() {
+  processDestruction();
+  std::vector<std::unique_ptr<Node>> freed;
+  while (!roots_.empty()) freed.push_back(tearDown(*roots_.back()));
+  hooks_.removeIf([](Component&) { return true; });
+}
+
+Scenes& SceneRuntime::scenes() {
+  assert(scenes_ && "the engine sets the scene list before the first frame");
+  return *scenes_;
+}
+
+Settings& SceneRuntime::settings() {
+  assert(settings_ && "the engine sets the settings store before the first frame");
+  return *settings_;
+}
+
+// --- Objects ---
+
+Node& SceneRuntime::createNode(std::string name) {
+  auto node = std::make_unique<Node>(*this, std::move(name));
+  Node& ref = *node;
+  ref.sceneHandle_ = activeSceneHandle_;
+  ref.inScene_ = true;
+  roots_.push_back(std::move(node));
+  return ref;
+}
+
+std::unique_ptr<Node> SceneRuntime::makeDetachedNode(std::string name) {
+  return std::make_unique<Node>(*this, std::move(name));
+}
+
+void SceneRuntime::addDetachedChild(Node& parent, std::unique_ptr<Node> child) {
+  assert(!parent.inScene_ && !child->inScene_ && child->parent_ == nullptr);
+  child->parent_ = &parent;
+  parent.children_.push_back(std::move(child));
+}
+
+Node& SceneRuntime::instantiate(const Node& original, Node* parent) {
+  std::unique_ptr<Node> copy = cloneTree(original, *this, registry_);
+  Node& ref = *copy;
+  if (parent == nullptr) {
+    ref.sceneHandle_ = activeSceneHandle_;
+    enterScene(ref);
+    roots_.push_back(std::move(copy));
+  } else {
+    ref.parent_ = parent;
+    parent->children_.push_back(std::move(copy));
+    if (parent->inScene_) enterScene(ref);
+  }
+  if (ref.inScene_) refreshTree(ref);
+  return ref;
+}
+
+Node& SceneRuntime::instantiate(const Node& original, Vector3 position, Quaternion rotation) {
+  std::unique_ptr<Node> copy = cloneTree(original, *this, registry_);
+  copy->setLocalPosition(position);
+  copy->setLocalRotation(rotation);
+  Node& ref = *copy;
+  std::vector<std::unique_ptr<Node>> batch;
+  batch.push_back(std::move(copy));
+  adopt(std::move(batch), activeSceneHandle_);
+  return ref;
+}
+
+void SceneRuntime::destroy(Node& node) {
+  if (node.destroying_) return;
+  node.destroying_ = true;
+  nodesToDestroy_.emplace_back(node);
+  // Hooks, routines and delayed calls stop at once for the whole tree; the objects stay until the end of
+  // the frame.
+  for (Ref<Component>& c : componentsOf(node)) {
+    c->destroying_ = true;
+    scheduler_.forget(*c);
+  }
+}
+
+void SceneRuntime::destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  scheduler_.forget(component);
+  componentsToDestroy_.emplace_back(component);
+}
+
+void SceneRuntime::keepAcrossLoads(Node& node) { node.root().sceneHandle_ = kKeptHandle; }
+
+Node* SceneRuntime::findByName(std::string_view name) {
+  Node* found = nullptr;
+  auto search = [&](auto& self, Node& n) -> void {
+    if (found || !n.activeSelf()) return;
+    if (n.name() == name) {
+      found = &n;
+      return;
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i) self(self, n.child(i));
+  };
+  for (auto& r : roots_) search(search, *r);
+  return found;
+}
+
+void SceneRuntime::forEachLiveComponent(const std::function<bool(Component&)>& visit) {
+  bool going = true;
+  auto walk = [&](auto& self, Node& n) -> void {
+    if (!going || !n.activeSelf()) return;
+    for (std::size_t i = 0; going && i < n.componentCount(); ++i) {
+      Component& c = n.component(i);
+      if (c.live_ && !c.destroying_) going = visit(c);
+    }
+    for (std::size_t i = 0; going && i < n.childCount(); ++i) self(self, n.child(i));
+  };
+  for (std::size_t i = 0; going && i < roots_.size(); ++i) walk(walk, *roots_[i]);
+}
+
+// --- Delayed calls and routines ---
+
+void SceneRuntime::invoke(Component& host, std::string name, std::function<void()> call, double delay) {
+  scheduler_.invoke(host, std::move(name), std::move(call), delay, 0.0, false);
+}
+
+void SceneRuntime::invokeRepeating(Component& host, std::string name, std::function<void()> call, double delay,
+                                   double period) {
+  scheduler_.invoke(host, std::move(name), std::move(call), delay, period, period > 0.0);
+}
+
+void SceneRuntime::cancelInvoke(Component& host, std::string_view name) { scheduler_.cancelInvoke(host, name); }
+
+bool SceneRuntime::isInvoking(const Component& host, std::string_view name) const {
+  return scheduler_.isInvoking(host, name);
+}
+
+RoutineId SceneRuntime::startRoutine(Component& host, Routine routine) {
+  return scheduler_.startRoutine(host, std::move(routine));
+}
+
+void SceneRuntime::stopRoutine(RoutineId id) { scheduler_.stopRoutine(id); }
+
+void SceneRuntime::stopAllRoutines(const Component& host) { scheduler_.stopAllRoutines(host); }
+
+// --- Building and loading ---
+
+void SceneRuntime::adopt(std::vector<std::unique_ptr<Node>> roots, int sceneHandle) {
+  std::vector<Ref<Node>> batch;
+  for (auto& r : roots) {
+    r->sceneHandle_ = sceneHandle;
+    enterScene(*r);
+    batch.emplace_back(*r);
+    roots_.push_back(std::move(r));
+  }
+  for (Ref<Node>& r : batch)
+    if (r) refreshTree(*r);
+}
+
+void SceneRuntime::unloadScene(int sceneHandle) {
+  std::vector<Node*> doomed;
+  for (auto& r : roots_)
+    if (r->sceneHandle_ == sceneHandle) doomed.push_back(r.get());
+  std::vector<std::unique_ptr<Node>> freed;
+  for (Node* n : doomed) freed.push_back(tearDown(*n));
+  hooks_.removeIf([](Component& c) { return c.destroying_; });
+}
+
+void SceneRuntime::unloadAllButKept() {
+  std::vector<int> handles;
+  for (auto& r : roots_)
+    if (r->sceneHandle_ != kKeptHandle) handles.push_back(r->sceneHandle_);
+  std::sort(handles.begin(), handles.end());
+  handles.erase(std::unique(handles.begin(), handles.end()), handles.end());
+  for (int h : handles) unloadScene(h);
+}
+
+void SceneRuntime::enterScene(Node& node) {
+  forEachNode(node, [&](Node& n) {
+    n.inScene_ = true;
+    for (std::size_t i = 0; i < n.componentCount(); ++i) {
+      Component& c = n.component(i);
+      c.serial_ = nextSerial_++;
+      hooks_.add(c, c.serial_);
+    }
+  });
+}
+
+// --- Liveness ---
+
+void SceneRuntime::refreshTree(Node& node) {
+  for (Ref<Component>& c : componentsOf(node))
+    if (c) refresh(*c);
+}
+
+void SceneRuntime::refresh(Component& c) {
+  Node& n = c.node();
+  auto nodeLive = [&] { return n.inScene_ && n.activeInHierarchy() && !c.destroying_; };
+  if (nodeLive() && !c.created_) {
+    c.created_ = true;
+    c.onCreate();
+  }
+  bool shouldBeLive = nodeLive() && c.enabled_;
+  if (shouldBeLive && !c.live_) {
+    c.live_ = true;
+    c.onEnable();
+  } else if (!shouldBeLive && c.live_) {
+    c.live_ = false;
+    c.onDisable();
+    // Routines belong to active objects: they end when the node goes inactive, not when only disabled.
+    if (!n.activeInHierarchy()) scheduler_.stopAllRoutines(c);
+  }
+}
+
+void SceneRuntime::activationChanged(Node& node) {
+  if (node.inScene_) refreshTree(node);
+}
+
+void SceneRuntime::enabledChanged(Component& component) {
+  if (component.node().inScene_) refresh(component);
+}
+
+void SceneRuntime::attached(Component& component) {
+  if (!component.node().inScene_) return;
+  component.serial_ = nextSerial_++;
+  hooks_.add(component, component.serial_);
+  refresh(component);
+}
+
+void SceneRuntime::reparent(Node& node, Node* newParent) {
+  if (newParent == node.parent_) return;
+  if (newParent && (newParent == &node || newParent->isChildOf(node))) {
+    log::error("cannot move node '" + node.name() + "' under itself or one of its children");
+    return;
+  }
+  if (!node.inScene_ && node.parent_ == nullptr) {
+    log::error("cannot move the top node of a template: '" + node.name() + "'");
+    return;
+  }
+  if (newParent && newParent->inScene_ != node.inScene_) {
+    log::error("cannot move node '" + node.name() + "' between a template and the running scene");
+    return;
+  }
+  int handle = node.root().sceneHandle_;
+  std::unique_ptr<Node>& slot = ownerSlot(node);
+  std::unique_ptr<Node> owned = std::move(slot);
+  if (node.parent_) {
+    std::erase(node.parent_->children_, nullptr);
+  } else {
+    std::erase(roots_, nullptr);
+  }
+  node.parent_ = newParent;
+  if (newParent) {
+    newParent->children_.push_back(std::move(owned));
+  } else {
+    node.sceneHandle_ = handle;
+    roots_.push_back(std::move(owned));
+  }
+  if (node.inScene_) refreshTree(node);
+}
+
+// --- Frame stages ---
+
+void SceneRuntime::runStarts() {
+  hooks_.mergePending();
+  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
+    Component& c = hooks_[i];
+    if (c.live_ && !c.started_ && !c.destroying_) {
+      c.started_ = true;
+      c.onStart();
+    }
+  }
+}
+
+void SceneRuntime::runHook(void (Component::*hook)()) {
+  hooks_.mergePending();
+  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
+    Component& c = hooks_[i];
+    if (c.live_ && c.started_ && !c.destroying_) (c.*hook)();
+  }
+}
+
+void SceneRuntime::runPhysicsHooks() { runHook(&Component::onPhysicsStep); }
+void SceneRuntime::runFrameHooks() { runHook(&Component::onFrame); }
+void SceneRuntime::runGuiHooks() { runHook(&Component::onGui); }
+
+// --- Destruction ---
+
+void SceneRuntime::processDestruction() {
+  while (!nodesToDestroy_.empty() || !componentsToDestroy_.empty()) {
+    std::vector<Ref<Node>> nodes;
+    nodes.swap(nodesToDestroy_);
+    std::vector<Ref<Component>> components;
+    components.swap(componentsToDestroy_);
+
+    std::vector<std::unique_ptr<Node>> freedNodes;
+    std::vector<std::unique_ptr<Component>> freedComponents;
+    for (Ref<Node>& ref : nodes) {
+      Node* n = ref.get();
+      // A node under another doomed node goes with it.
+      if (n == nullptr || (n->parent_ && n->parent_->destroying_)) continue;
+      freedNodes.push_back(tearDown(*n));
+    }
+    for (Ref<Component>& ref : components) {
+      Component* c = ref.get();
+      if (c == nullptr || c->node().destroying_) continue;
+      finishComponent(*c);
+      auto& list = c->node().components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+      freedComponents.push_back(std::move(*it));
+      list.erase(it);
+    }
+    hooks_.removeIf([](Component& c) { return c.destroying_; });
+  }
+}
+
+std::unique_ptr<Node> SceneRuntime::tearDown(Node& node) {
+  forEachNode(node, [](Node& n) {
+    n.destroying_ = true;
+    for (std::size_t i = 0; i < n.componentCount(); ++i) n.component(i).destroying_ = true;
+  });
+  for (Ref<Component>& c : componentsOf(node))
+    if (c) finishComponent(*c);
+  std::unique_ptr<Node>& slot = ownerSlot(node);
+  std::unique_ptr<Node> owned = std::move(slot);
+  if (node.parent_) {
+    std::erase(node.parent_->children_, nullptr);
+  } else {
+    std::erase(roots_, nullptr);
+  }
+  node.parent_ = nullptr;
+  return owned;
+}
+
+void SceneRuntime::finishComponent(Component& c) {
+  c.destroying_ = true;
+  if (c.live_) {
+    c.live_ = false;
+    c.onDisable();
+  }
+  if (c.created_) c.onDestroy();
+  scheduler_.forget(c);
+}
+
+std::unique_ptr<Node>& SceneRuntime::ownerSlot(Node& node) {
+  auto& siblings = node.parent_ ? node.parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&node](auto& p) { return p.get() == &node; });
+  assert(it != siblings.end());
+  return *it;
+}
+
+}  // namespace airtime

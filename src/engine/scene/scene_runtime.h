@@ -1,0 +1,106 @@
+// The running scene: owns every node in it, keeps components' liveness (create / enable / disable) in step
+// with the tree, dispatches the per-step hooks in execution order and carries out deferred destruction.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/hook_order.h"
+#include "platform/world.h"
+
+namespace airtime {
+
+class ComponentRegistry;
+class Scheduler;
+
+class SceneRuntime final : public World {
+ public:
+  // The scene handle of nodes kept across scene loads.
+  static constexpr int kKeptHandle = -1;
+
+  SceneRuntime(Time& time, Scheduler& scheduler, const ComponentRegistry& registry);
+  // Destroys what is left, running the components' onDisable and onDestroy.
+  ~SceneRuntime() override;
+  // The same, while the rest of the engine is still there for those hooks to use.
+  void destroyEverything();
+
+  void setScenes(Scenes& scenes) { scenes_ = &scenes; }
+  void setSettings(Settings& settings) { settings_ = &settings; }
+  const ComponentRegistry& registry() const { return registry_; }
+
+  // --- World ---
+  Time& time() override { return time_; }
+  Scenes& scenes() override;
+  Settings& settings() override;
+  Node& createNode(std::string name) override;
+  Node& instantiate(const Node& original, Node* parent = nullptr) override;
+  Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
+  void destroy(Node& node) override;
+  void destroy(Component& component) override;
+  void keepAcrossLoads(Node& node) override;
+  Node* findByName(std::string_view name) override;
+  void forEachLiveComponent(const std::function<bool(Component&)>& visit) override;
+  void invoke(Component& host, std::string name, std::function<void()> call, double delay) override;
+  void invokeRepeating(Component& host, std::string name, std::function<void()> call, double delay,
+                       double period) override;
+  void cancelInvoke(Component& host, std::string_view name) override;
+  bool isInvoking(const Component& host, std::string_view name) const override;
+  RoutineId startRoutine(Component& host, Routine routine) override;
+  void stopRoutine(RoutineId id) override;
+  void stopAllRoutines(const Component& host) override;
+
+  // --- Building and loading ---
+  // A node outside the scene (a template, or a tree being built); no hooks run on it.
+  std::unique_ptr<Node> makeDetachedNode(std::string name);
+  // Puts a tree built outside the scene under a node that is outside the scene too.
+  void addDetachedChild(Node& parent, std::unique_ptr<Node> child);
+  // Puts built trees at the top of scene `sceneHandle`, then runs onCreate and onEnable on all of them, so
+  // that those hooks already see every object of the batch.
+  void adopt(std::vector<std::unique_ptr<Node>> roots, int sceneHandle);
+  // Destroys at once every top node of that scene (of every scene but kKeptHandle for `allButKept`).
+  void unloadScene(int sceneHandle);
+  void unloadAllButKept();
+  int activeSceneHandle() const { return activeSceneHandle_; }
+  void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
+  std::size_t rootCount() const { return roots_.size(); }
+  Node& root(std::size_t index) const { return *roots_[index]; }
+
+  // --- Frame stages ---
+  void runStarts();
+  void runPhysicsHooks();
+  void runFrameHooks();
+  void runGuiHooks();
+  // Frees what was destroyed during the frame, running onDisable and onDestroy first.
+  void processDestruction();
+
+  // --- Called by Node and Component when the tree or a flag changes ---
+  void activationChanged(Node& node);
+  void enabledChanged(Component& component);
+  void attached(Component& component);
+  void reparent(Node& node, Node* newParent);
+
+ private:
+  void enterScene(Node& node);
+  void refreshTree(Node& node);
+  void refresh(Component& component);
+  void runHook(void (Component::*hook)());
+  // Runs the end-of-life hooks of a tree (or one component) and unlinks it; returns ownership to free.
+  std::unique_ptr<Node> tearDown(Node& node);
+  void finishComponent(Component& component);
+  std::unique_ptr<Node>& ownerSlot(Node& node);
+
+  Time& time_;
+  Scheduler& scheduler_;
+  const ComponentRegistry& registry_;
+  Scenes* scenes_ = nullptr;
+  Settings* settings_ = nullptr;
+  std::vector<std::unique_ptr<Node>> roots_;
+  HookOrder hooks_;
+  std::uint64_t nextSerial_ = 1;
+  int activeSceneHandle_ = 0;
+  std::vector<Ref<Node>> nodesToDestroy_;
+  std::vector<Ref<Component>> componentsToDestroy_;
+};
+
+}  // namespace airtime

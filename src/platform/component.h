@@ -1,0 +1,73 @@
+// Behaviour components: the game's code is a set of these, attached to scene nodes. The engine calls their
+// hooks; the fields they list in visitFields() are what scene files and templates set.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fields.h"
+#include "platform/object.h"
+
+namespace airtime {
+
+class Node;
+class World;
+
+// Execution-order numbers: within one kind of hook, lower numbers run first, then creation order.
+namespace execution_order {
+inline constexpr int kControlHub = -100;
+inline constexpr int kDefault = 0;
+inline constexpr int kVehicle = 100;
+inline constexpr int kWheel = 200;
+inline constexpr int kCamera = 900;
+inline constexpr int kHud = 1000;
+}  // namespace execution_order
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  // The node it sits on; components exist on their own only while being built.
+  Node& node() const { return *node_; }
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  // Runs onEnable / onDisable when this changes whether the component is live.
+  void setEnabled(bool enabled);
+  // Enabled, on a node that is active in the hierarchy and part of the running scene.
+  bool isActiveAndEnabled() const;
+
+  // The fields that scene files may set, by name. Subclasses list their own after their base's.
+  virtual void visitFields(FieldVisitor&) {}
+  virtual int executionOrder() const { return execution_order::kDefault; }
+
+  // --- Hooks, in the order of an object's life ---
+  // Once, when the object first exists in an active part of the running scene.
+  virtual void onCreate() {}
+  // Each time the component becomes live (enabled on an active node), and after onCreate.
+  virtual void onEnable() {}
+  // Once, before the component's first physics step or frame.
+  virtual void onStart() {}
+  // Every fixed physics step.
+  virtual void onPhysicsStep() {}
+  // Every rendered frame.
+  virtual void onFrame() {}
+  // Every frame's immediate-mode GUI pass (headless runs too; only drawing is skipped there).
+  virtual void onGui() {}
+  virtual void onDisable() {}
+  // Once, just before the component is freed.
+  virtual void onDestroy() {}
+
+ private:
+  friend class Node;
+  friend class SceneRuntime;
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;      // onCreate has run
+  bool started_ = false;      // onStart has run
+  bool live_ = false;         // onEnable ran without a matching onDisable
+  bool destroying_ = false;   // destruction requested; freed at the end of the frame
+  std::uint64_t serial_ = 0;  // creation order within the running scene
+};
+
+}  // namespace airtime

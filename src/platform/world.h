@@ -1,0 +1,95 @@
+// The running game as components see it: creating, finding and destroying objects, time, delayed calls,
+// routines, scene loading and the settings store.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/node.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace airtime {
+
+class Settings;
+
+enum class LoadMode { Single, Additive };
+
+// The scenes of the build list, by index and by name.
+class Scenes {
+ public:
+  virtual ~Scenes() = default;
+  virtual int countInBuild() const = 0;
+  virtual bool isInBuild(std::string_view name) const = 0;
+  // The scene that new objects go to: the last one loaded with LoadMode::Single.
+  virtual int activeIndex() const = 0;
+  virtual std::string activeName() const = 0;
+  // Loads at the start of the next frame. Single replaces every object not kept across loads; Additive
+  // adds to what is there. A scene that fails to load is reported and the game goes on as it was.
+  virtual void load(int buildIndex, LoadMode mode = LoadMode::Single) = 0;
+  virtual void load(std::string_view name, LoadMode mode = LoadMode::Single) = 0;
+  // Reads and parses the scene off the main thread; the objects appear at the start of a later frame, and
+  // the operation finishes then (also when the load fails).
+  virtual std::shared_ptr<const AsyncOperation> loadInBackground(int buildIndex, LoadMode mode = LoadMode::Single) = 0;
+  virtual std::shared_ptr<const AsyncOperation> loadInBackground(std::string_view name,
+                                                                 LoadMode mode = LoadMode::Single) = 0;
+};
+
+using RoutineId = std::uint64_t;
+
+class World {
+ public:
+  virtual ~World() = default;
+
+  virtual Time& time() = 0;
+  virtual Scenes& scenes() = 0;
+  virtual Settings& settings() = 0;
+
+  // --- Objects ---
+  // A new empty node at the top of the active scene, live at once.
+  virtual Node& createNode(std::string name) = 0;
+  // A copy of original's whole tree and components (a template or a scene object). References inside the
+  // copied tree point into the copy; references outside stay. The copy's components run onCreate and
+  // onEnable before this returns.
+  virtual Node& instantiate(const Node& original, Node* parent = nullptr) = 0;
+  virtual Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) = 0;
+  // Destruction happens at the end of the frame; until then the object still tests present.
+  virtual void destroy(Node& node) = 0;
+  virtual void destroy(Component& component) = 0;
+  // Keeps a node (its top-most parent, with everything under it) through scene loads.
+  virtual void keepAcrossLoads(Node& node) = 0;
+  // The first active node of the running scene with this name, or null.
+  virtual Node* findByName(std::string_view name) = 0;
+  // Calls visit for every live component, in tree order, until it returns false.
+  virtual void forEachLiveComponent(const std::function<bool(Component&)>& visit) = 0;
+
+  template <class T>
+  T* findFirstActive() {
+    T* found = nullptr;
+    forEachLiveComponent([&found](Component& c) {
+      found = dynamic_cast<T*>(&c);
+      return found == nullptr;
+    });
+    return found;
+  }
+
+  // --- Delayed calls, in game time, run after the frame hooks; they end with their host ---
+  virtual void invoke(Component& host, std::string name, std::function<void()> call, double delay) = 0;
+  // First after delay, then every period seconds (a period of 0 or less calls once).
+  virtual void invokeRepeating(Component& host, std::string name, std::function<void()> call, double delay,
+                               double period) = 0;
+  // Cancels host's delayed calls of that name, or all of them for an empty name.
+  virtual void cancelInvoke(Component& host, std::string_view name = {}) = 0;
+  virtual bool isInvoking(const Component& host, std::string_view name) const = 0;
+
+  // --- Routines ---
+  // Runs routine at once up to its first wait.
+  virtual RoutineId startRoutine(Component& host, Routine routine) = 0;
+  virtual void stopRoutine(RoutineId id) = 0;
+  virtual void stopAllRoutines(const Component& host) = 0;
+};
+
+}  // namespace airtime
