@@ -1,0 +1,86 @@
+#include "engine/headless/headless_run.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/frame_clock.h"
+#include "engine/scene/field_json.h"
+
+namespace airtime {
+namespace {
+
+std::size_t countNodes(const Node& node) {
+  std::size_t n = 1;
+  for (std::size_t i = 0; i < node.childCount(); ++i) n += countNodes(node.child(i));
+  return n;
+}
+
+void describe(Node& node, const ComponentRegistry& registry, nlohmann::json& out) {
+  Vector3 p = node.position();
+  Quaternion q = node.rotation();
+  nlohmann::json n = {{"name", node.name()}, {"active", node.activeSelf()}, {"pose", {p.x, p.y, p.z, q.x, q.y, q.z, q.w}}};
+  ReferenceWriter names = [](Object& target) -> nlohmann::json {
+    if (auto* asNode = dynamic_cast<Node*>(&target)) return asNode->name();
+    if (auto* asComponent = dynamic_cast<Component*>(&target)) return asComponent->node().name();
+    return "asset";
+  };
+  for (std::size_t i = 0; i < node.componentCount(); ++i) {
+    Component& c = node.component(i);
+    n["components"].push_back({{"type", registry.nameOf(c)}, {"fields", writeFields(c, names)}});
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i) describe(node.child(i), registry, n["children"]);
+  out.push_back(std::move(n));
+}
+
+}  // namespace
+
+std::uint64_t stateHash(SceneRuntime& scene) {
+  nlohmann::json state = nlohmann::json::array();
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) describe(scene.root(i), scene.registry(), state);
+  // FNV-1a over the text: stable across runs and builds, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : state.dump()) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
+  HeadlessResult result;
+  SceneManager& scenes = engine.scenes();
+  if (scenes.isInBuild(options.scene)) {
+    scenes.load(options.scene);
+  } else if (std::filesystem::is_regular_file(options.scene)) {
+    scenes.loadFile(options.scene);
+  } else {
+    result.error = "no scene named \"" + options.scene + "\" in the build and no such file";
+    return result;
+  }
+
+  VirtualClock clock(options.fps);
+  long long frames = std::max(1LL, std::llround(options.seconds * options.fps));
+  engine.runFrame(clock.nextFrameSeconds());  // carries out the load
+  if (!scenes.lastError().empty()) {
+    result.error = scenes.lastError();
+    return result;
+  }
+  for (long long i = 1; i < frames; ++i) engine.runFrame(clock.nextFrameSeconds());
+
+  result.loaded = true;
+  result.sceneName = scenes.activeName();
+  result.frames = engine.time().frameCount();
+  result.gameSeconds = engine.time().time();
+  result.fixedSteps = engine.fixedStepCount();
+  for (std::size_t i = 0; i < engine.scene().rootCount(); ++i) result.nodes += countNodes(engine.scene().root(i));
+  result.stateHash = stateHash(engine.scene());
+  return result;
+}
+
+nlohmann::json toJson(const HeadlessResult& r) {
+  if (!r.loaded) return {{"loaded", false}, {"error", r.error}};
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r.stateHash));
+  return {{"loaded", true},          {"scene", r.sceneName}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds},
+          {"fixedSteps", r.fixedSteps}, {"nodes", r.nodes},     {"stateHash", hash}};
+}
+
+}  // namespace airtime

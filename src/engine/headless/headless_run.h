@@ -1,0 +1,38 @@
+// Runs a scene with no window on a virtual clock, so that the same run always gives the same result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace airtime {
+
+class Engine;
+class SceneRuntime;
+
+struct HeadlessOptions {
+  std::string scene;  // a build-list name or a scene file path
+  double seconds = 5.0;
+  double fps = 60.0;
+};
+
+struct HeadlessResult {
+  bool loaded = false;
+  std::string error;  // why the scene did not load
+  std::string sceneName;
+  long long frames = 0;
+  double gameSeconds = 0.0;
+  long long fixedSteps = 0;
+  std::size_t nodes = 0;
+  std::uint64_t stateHash = 0;
+};
+
+HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options);
+
+// A digest of every node's name, activation and pose and every component's fields: equal for equal states.
+std::uint64_t stateHash(SceneRuntime& scene);
+
+nlohmann::json toJson(const HeadlessResult& result);
+
+}  // namespace airtime
