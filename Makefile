@@ -21,6 +21,6 @@ deps:
 	scripts/install-deps.sh
 
 clean:
-	rm -rf build build-ci build-debug
+	rm -rf build build-ci build-debug build-fuzz
 
 BUILD_DIR = $(if $(filter ci,$(PRESET)),build-ci,$(if $(filter debug,$(PRESET)),build-debug,build))

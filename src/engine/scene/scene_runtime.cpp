@@ -268,13 +268,7 @@ void SceneRuntime::reparent(Node& node, Node* newParent) {
     return;
   }
   int handle = node.root().sceneHandle_;
-  std::unique_ptr<Node>& slot = ownerSlot(node);
-  std::unique_ptr<Node> owned = std::move(slot);
-  if (node.parent_) {
-    std::erase(node.parent_->children_, nullptr);
-  } else {
-    std::erase(roots_, nullptr);
-  }
+  std::unique_ptr<Node> owned = unlink(node);
   node.parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(std::move(owned));
@@ -347,15 +341,7 @@ std::unique_ptr<Node> SceneRuntime::tearDown(Node& node) {
   });
   for (Ref<Component>& c : componentsOf(node))
     if (c) finishComponent(*c);
-  std::unique_ptr<Node>& slot = ownerSlot(node);
-  std::unique_ptr<Node> owned = std::move(slot);
-  if (node.parent_) {
-    std::erase(node.parent_->children_, nullptr);
-  } else {
-    std::erase(roots_, nullptr);
-  }
-  node.parent_ = nullptr;
-  return owned;
+  return unlink(node);
 }
 
 void SceneRuntime::finishComponent(Component& c) {
@@ -368,11 +354,14 @@ void SceneRuntime::finishComponent(Component& c) {
   scheduler_.forget(c);
 }
 
-std::unique_ptr<Node>& SceneRuntime::ownerSlot(Node& node) {
+std::unique_ptr<Node> SceneRuntime::unlink(Node& node) {
   auto& siblings = node.parent_ ? node.parent_->children_ : roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&node](auto& p) { return p.get() == &node; });
   assert(it != siblings.end());
-  return *it;
+  std::unique_ptr<Node> owned = std::move(*it);
+  siblings.erase(it);
+  node.parent_ = nullptr;
+  return owned;
 }
 
 }  // namespace airtime

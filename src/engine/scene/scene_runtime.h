@@ -88,7 +88,8 @@ class SceneRuntime final : public World {
   // Runs the end-of-life hooks of a tree (or one component) and unlinks it; returns ownership to free.
   std::unique_ptr<Node> tearDown(Node& node);
   void finishComponent(Component& component);
-  std::unique_ptr<Node>& ownerSlot(Node& node);
+  // Takes a node out of its parent's children (or the top nodes) and hands over its ownership.
+  std::unique_ptr<Node> unlink(Node& node);
 
   Time& time_;
   Scheduler& scheduler_;
