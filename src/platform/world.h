@@ -14,6 +14,7 @@
 
 namespace airtime {
 
+class Physics;
 class Settings;
 
 enum class LoadMode { Single, Additive };
@@ -47,6 +48,7 @@ class World {
   virtual Time& time() = 0;
   virtual Scenes& scenes() = 0;
   virtual Settings& settings() = 0;
+  virtual Physics& physics() = 0;
 
   // --- Objects ---
   // A new empty node at the top of the active scene, live at once.

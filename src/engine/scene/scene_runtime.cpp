@@ -48,6 +48,11 @@ Settings& SceneRuntime::settings() {
   return *settings_;
 }
 
+Physics& SceneRuntime::physics() {
+  assert(physics_ && "the engine sets the physics world before the first frame");
+  return *physics_;
+}
+
 // --- Objects ---
 
 Node& SceneRuntime::createNode(std::string name) {

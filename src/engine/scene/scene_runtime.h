@@ -27,12 +27,14 @@ class SceneRuntime final : public World {
 
   void setScenes(Scenes& scenes) { scenes_ = &scenes; }
   void setSettings(Settings& settings) { settings_ = &settings; }
+  void setPhysics(Physics& physics) { physics_ = &physics; }
   const ComponentRegistry& registry() const { return registry_; }
 
   // --- World ---
   Time& time() override { return time_; }
   Scenes& scenes() override;
   Settings& settings() override;
+  Physics& physics() override;
   Node& createNode(std::string name) override;
   Node& instantiate(const Node& original, Node* parent = nullptr) override;
   Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
@@ -96,6 +98,7 @@ class SceneRuntime final : public World {
   const ComponentRegistry& registry_;
   Scenes* scenes_ = nullptr;
   Settings* settings_ = nullptr;
+  Physics* physics_ = nullptr;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;
