@@ -9,8 +9,10 @@
 
 namespace airtime {
 
+class Collider;
 class Node;
 class World;
+struct Collision;
 
 // Execution-order numbers: within one kind of hook, lower numbers run first, then creation order.
 namespace execution_order {
@@ -56,6 +58,16 @@ class Component : public Object {
   virtual void onDisable() {}
   // Once, just before the component is freed.
   virtual void onDestroy() {}
+
+  // --- Physics events, after each fixed step, to live components ---
+  // On the node of the rigid body (or static collider) whose collider touches another.
+  virtual void onContactBegin(const Collision&) {}
+  virtual void onContactStay(const Collision&) {}
+  virtual void onContactEnd(const Collision&) {}
+  // On the trigger's node, and on the node of the other collider's rigid body (or the collider's own node).
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
 
  private:
   friend class Node;
