@@ -200,7 +200,12 @@ void BulletPhysics::removeCollider(Collider& collider) {
   events_.forget(collider);
   removeOwnObject(collider);
   Collider::State& s = collider.state();
-  if (s.body) s.body->state().centerOfMassDirty = true;
+  if (s.body) {
+    // The body's compound points at this collider's shape, which may be freed before the next step: take
+    // the body out of Bullet now; it is rebuilt without the collider at the next step.
+    removeBodyObject(*s.body);
+    s.body->state().shape.reset();
+  }
   s.body = nullptr;
   s.childIndex = -1;
   s.physics = nullptr;
