@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/physics/physics_components.h"
 #include "engine/scene/scene_file.h"
 #include "platform/log.h"
 
@@ -23,6 +24,9 @@ Engine::Engine(const EngineOptions& options)
       scenes_(runtime_, assets_, readBuildList(options.assetRoot)) {
   runtime_.setScenes(scenes_);
   runtime_.setSettings(settings_);
+  runtime_.setPhysics(physics_);
+  loop_.addSystem(physics_);
+  registerPhysicsComponents(registry_);
 }
 
 Engine::~Engine() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/scheduler.h"
+#include "engine/physics/bullet_physics.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
@@ -38,6 +39,7 @@ class Engine {
   AssetStore& assets() { return assets_; }
   Time& time() { return time_; }
   Settings& settings() { return settings_; }
+  BulletPhysics& physics() { return physics_; }
 
   void addSystem(EngineSystem& system) { loop_.addSystem(system); }
   void runFrame(double realSeconds) { loop_.runFrame(realSeconds); }
@@ -48,6 +50,7 @@ class Engine {
   Time time_;
   Scheduler scheduler_{time_};
   SettingsFile settings_;
+  BulletPhysics physics_;  // outlives the scene, whose colliders leave it as they go
   SceneRuntime runtime_{time_, scheduler_, registry_};
   AssetStore assets_;
   SceneManager scenes_;

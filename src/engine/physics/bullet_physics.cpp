@@ -1,0 +1,549 @@
+#include "engine/physics/bullet_physics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_state.h"
+#include "engine/physics/shapes.h"
+
+namespace airtime {
+namespace {
+
+// Collision groups: which kinds of object meet which.
+enum Group : int {
+  kDynamicGroup = 1,
+  kStaticGroup = 2,
+  kKinematicGroup = 4,
+  kStaticTriggerGroup = 8,
+  kMovingTriggerGroup = 16,
+};
+constexpr int kAllGroups = 31;
+
+int maskOf(int group) {
+  switch (group) {
+    case kStaticGroup: return kDynamicGroup | kMovingTriggerGroup;
+    case kKinematicGroup: return kDynamicGroup | kStaticTriggerGroup | kMovingTriggerGroup;
+    case kStaticTriggerGroup: return kDynamicGroup | kKinematicGroup | kMovingTriggerGroup;
+    default: return kAllGroups;
+  }
+}
+
+// A hit this close to the start of a ray means the ray began inside the collider, which rays ignore.
+constexpr float kStartsInside = 1e-4f;
+// Below this sliding speed a contact grips with static friction.
+constexpr float kStaticFrictionSpeed = 0.1f;
+
+Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+  auto* link = static_cast<const ObjectLink*>(object->getUserPointer());
+  return link ? link->colliderAt(childIndex) : nullptr;
+}
+
+const RigidBody* bodyOf(const btCollisionObject* object) {
+  auto* link = static_cast<const ObjectLink*>(object->getUserPointer());
+  if (!link) return nullptr;
+  return link->body ? link->body : (link->collider ? link->collider->attachedRigidBody() : nullptr);
+}
+
+void combineMaterials(btManifoldPoint& point, const Collider& a, const Collider& b, float slidingSpeed) {
+  const PhysicMaterial& ma = a.material();
+  const PhysicMaterial& mb = b.material();
+  bool sliding = slidingSpeed > kStaticFrictionSpeed;
+  point.m_combinedFriction = combine(sliding ? ma.dynamicFriction : ma.staticFriction, ma.frictionCombine,
+                                     sliding ? mb.dynamicFriction : mb.staticFriction, mb.frictionCombine);
+  point.m_combinedRestitution = combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+}
+
+float slidingSpeedAt(const btManifoldPoint& point, const btCollisionObject* a, const btCollisionObject* b) {
+  auto velocityAt = [](const btCollisionObject* o, const btVector3& p) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    return body ? body->getVelocityInLocalPoint(p - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+  };
+  btVector3 relative = velocityAt(a, point.getPositionWorldOnA()) - velocityAt(b, point.getPositionWorldOnB());
+  btVector3 normal = point.m_normalWorldOnB;
+  return (relative - normal * relative.dot(normal)).length();
+}
+
+bool onContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                    const btCollisionObjectWrapper* w1, int, int index1) {
+  Collider* a = colliderOf(w0->getCollisionObject(), index0);
+  Collider* b = colliderOf(w1->getCollisionObject(), index1);
+  if (a && b) combineMaterials(point, *a, *b, slidingSpeedAt(point, w0->getCollisionObject(), w1->getCollisionObject()));
+  return true;
+}
+
+// Nearest hit of a ray, skipping triggers, other layers, an ignored body and colliders the ray starts in.
+class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
+ public:
+  RayFilter(const btVector3& from, const btVector3& to, std::uint32_t layerMask, const RigidBody* ignore)
+      : ClosestRayResultCallback(from, to), layerMask_(layerMask), ignore_(ignore), length_((to - from).length()) {
+    m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (ignore_ && bodyOf(object) == ignore_) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = colliderOf(r.m_collisionObject, child);
+    if (!c || !(layerMask_ & (1u << c->node().layer())) || r.m_hitFraction * length_ < kStartsInside)
+      return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  Collider* collider = nullptr;
+
+ private:
+  std::uint32_t layerMask_;
+  const RigidBody* ignore_;
+  float length_;
+};
+
+class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignore)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (ignore_ && bodyOf(object) == ignore_) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = colliderOf(r.m_hitCollisionObject, child);
+    if (!c) return m_closestHitFraction;
+    collider = c;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  Collider* collider = nullptr;
+
+ private:
+  const RigidBody* ignore_;
+};
+
+// The live rigid body a collider moves with, if any.
+RigidBody* hostBody(const Collider& c) {
+  RigidBody* body = c.attachedRigidBody();
+  return body && body->isActiveAndEnabled() ? body : nullptr;
+}
+
+// A collider's pose in its body's frame (position and rotation, no scale), the body frame being its node's.
+btTransform poseInBody(const Collider& c, const RigidBody& body) {
+  Node& bodyNode = body.node();
+  Quaternion inverse = bodyNode.rotation().inverse();
+  Vector3 center = c.node().transformPoint(c.center());
+  return toBt(inverse * (center - bodyNode.position()), inverse * c.node().rotation());
+}
+
+btTransform ownPose(const Collider& c) { return toBt(c.node().transformPoint(c.center()), c.node().rotation()); }
+
+}  // namespace
+
+BulletPhysics::BulletPhysics()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  world_->setForceUpdateAllAabbs(false);
+  gContactAddedCallback = onContactAdded;
+}
+
+BulletPhysics::~BulletPhysics() {
+  for (Collider* c : colliders_) removeOwnObject(*c);
+  for (RigidBody* b : bodies_) removeBodyObject(*b);
+}
+
+Vector3 BulletPhysics::gravity() const { return fromBt(world_->getGravity()); }
+
+void BulletPhysics::setGravity(Vector3 gravity) {
+  world_->setGravity(toBt(gravity));
+  for (RigidBody* b : bodies_)
+    if (b->state().body && b->useGravity()) b->state().body->setGravity(toBt(gravity));
+}
+
+// --- Membership ---
+
+void BulletPhysics::addBody(RigidBody& body) {
+  body.state().physics = this;
+  bodies_.push_back(&body);
+  layoutDirty_ = true;
+}
+
+void BulletPhysics::removeBody(RigidBody& body) {
+  removeBodyObject(body);
+  for (Collider* c : body.state().link.children) {
+    c->state().body = nullptr;
+    c->state().childIndex = -1;
+  }
+  body.state().link.children.clear();
+  body.state().physics = nullptr;
+  std::erase(bodies_, &body);
+  layoutDirty_ = true;
+}
+
+void BulletPhysics::addCollider(Collider& collider) {
+  collider.state().physics = this;
+  collider.state().shapeDirty = true;
+  colliders_.push_back(&collider);
+  layoutDirty_ = true;
+}
+
+void BulletPhysics::removeCollider(Collider& collider) {
+  events_.forget(collider);
+  removeOwnObject(collider);
+  Collider::State& s = collider.state();
+  if (s.body) {
+    // The body's compound points at this collider's shape, which may be freed before the next step: take
+    // the body out of Bullet now; it is rebuilt without the collider at the next step.
+    removeBodyObject(*s.body);
+    s.body->state().shape.reset();
+  }
+  s.body = nullptr;
+  s.childIndex = -1;
+  s.physics = nullptr;
+  std::erase(colliders_, &collider);
+  layoutDirty_ = true;
+}
+
+void BulletPhysics::shapeChanged(Collider& collider) {
+  collider.state().shapeDirty = true;
+  layoutDirty_ = true;
+}
+
+void BulletPhysics::shapeChangedOf(RigidBody& body) {
+  body.state().centerOfMassDirty = true;
+  layoutDirty_ = true;
+}
+
+// --- Building Bullet objects ---
+
+void BulletPhysics::removeOwnObject(Collider& collider) {
+  Collider::State& s = collider.state();
+  if (s.object) world_->removeCollisionObject(s.object.get());
+  s.object.reset();
+}
+
+void BulletPhysics::removeBodyObject(RigidBody& body) {
+  RigidBody::State& s = body.state();
+  if (!s.body) return;
+  // Remember the motion so a rebuilt body carries on as it was.
+  s.velocity = fromBt(s.body->getLinearVelocity());
+  s.angularVelocity = fromBt(s.body->getAngularVelocity());
+  world_->removeRigidBody(s.body.get());
+  s.body.reset();
+}
+
+void BulletPhysics::buildOwnObject(Collider& c) {
+  Collider::State& s = c.state();
+  removeOwnObject(c);
+  if (s.shapeDirty || !s.shape) {
+    buildShape(c, s);
+    s.shapeDirty = false;
+  }
+  if (!s.shape) return;
+  s.object = std::make_unique<btCollisionObject>();
+  s.object->setCollisionShape(s.shape.get());
+  s.object->setWorldTransform(ownPose(c));
+  s.link = ObjectLink{};
+  s.link.collider = &c;
+  s.object->setUserPointer(&s.link);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  int group;
+  if (c.isTrigger()) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    bool moving = c.attachedRigidBody() != nullptr;
+    flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    group = moving ? kMovingTriggerGroup : kStaticTriggerGroup;
+    s.object->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    group = kStaticGroup;
+  }
+  s.object->setCollisionFlags(flags);
+  world_->addCollisionObject(s.object.get(), group, maskOf(group));
+}
+
+void BulletPhysics::buildBody(RigidBody& body) {
+  RigidBody::State& s = body.state();
+  removeBodyObject(body);
+  s.shape = std::make_unique<btCompoundShape>();
+  s.link.body = &body;
+
+  // Centre of mass: set by hand, or the volume-weighted middle of the colliders.
+  Vector3 weighted;
+  float volume = 0.0f;
+  for (Collider* c : s.link.children) {
+    float v = shapeVolume(*c);
+    weighted += fromBt(poseInBody(*c, body).getOrigin()) * v;
+    volume += v;
+  }
+  s.autoCenterOfMass = volume > 0.0f ? weighted / volume : Vector3{};
+  Vector3 com = body.centerOfMass();
+  btTransform shift(btQuaternion::getIdentity(), toBt(-com));
+  for (std::size_t i = 0; i < s.link.children.size(); ++i) {
+    Collider* c = s.link.children[i];
+    c->state().childIndex = static_cast<int>(i);
+    s.shape->addChildShape(shift * poseInBody(*c, body), c->state().shape.get());
+  }
+  s.centerOfMassDirty = false;
+
+  float mass = body.isKinematic() ? 0.0f : body.mass();
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0.0f && s.shape->getNumChildShapes() > 0) s.shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, body.isKinematic() ? &s.motion : nullptr, s.shape.get(), inertia);
+  info.m_linearDamping = 0.0f;   // drag is ours: 1 / (1 + drag × step)
+  info.m_angularDamping = 0.0f;
+  s.body = std::make_unique<btRigidBody>(info);
+  Node& n = body.node();
+  btTransform pose = toBt(n.position() + n.rotation() * com, n.rotation());
+  s.body->setWorldTransform(pose);
+  s.motion.target = pose;
+  s.writtenPosition = n.position();
+  s.writtenRotation = n.rotation();
+  s.body->setUserPointer(&s.link);
+  s.body->setActivationState(DISABLE_DEACTIVATION);
+  int flags = s.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (body.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  s.body->setCollisionFlags(flags);
+  int group = body.isKinematic() ? kKinematicGroup : kDynamicGroup;
+  world_->addRigidBody(s.body.get(), group, maskOf(group));
+  s.body->setLinearVelocity(toBt(s.velocity));
+  s.body->setAngularVelocity(toBt(s.angularVelocity));
+  applyBodySettings(body);
+}
+
+void BulletPhysics::rebuildLayout() {
+  layoutDirty_ = false;
+  // Who holds each collider now, and which bodies must be rebuilt for it.
+  std::vector<RigidBody*> changed;
+  for (RigidBody* b : bodies_)
+    if (!b->state().body || b->state().centerOfMassDirty) changed.push_back(b);
+  std::vector<std::vector<Collider*>> children(bodies_.size());
+  for (Collider* c : colliders_) {
+    Collider::State& s = c->state();
+    if (!c->hasShape()) continue;
+    RigidBody* host = c->isTrigger() ? nullptr : hostBody(*c);
+    if (host) {
+      auto index = static_cast<std::size_t>(std::find(bodies_.begin(), bodies_.end(), host) - bodies_.begin());
+      if (index == bodies_.size()) continue;  // its body joins at the next rebuild
+      children[index].push_back(c);
+      if (s.shapeDirty || !s.shape) {
+        buildShape(*c, s);
+        s.shapeDirty = false;
+        changed.push_back(host);
+      }
+      if (s.object) removeOwnObject(*c);
+      if (s.body != host) changed.push_back(host);
+      if (s.body && s.body != host) changed.push_back(s.body);
+      s.body = host;
+    } else {
+      if (s.body) changed.push_back(s.body);
+      s.body = nullptr;
+      s.childIndex = -1;
+      bool triggerMovesNow = c->isTrigger() && c->attachedRigidBody() != nullptr;
+      bool objectMoves = s.object && (s.object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT);
+      if (!s.object || s.shapeDirty || triggerMovesNow != objectMoves) buildOwnObject(*c);
+    }
+  }
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    RigidBody* b = bodies_[i];
+    if (b->state().link.children != children[i]) changed.push_back(b);
+    b->state().link.children = std::move(children[i]);
+  }
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  for (RigidBody* b : changed)
+    if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) buildBody(*b);
+}
+
+// --- Each step ---
+
+void BulletPhysics::synchronize() {
+  if (layoutDirty_) rebuildLayout();
+  pushPoses();
+}
+
+void BulletPhysics::pushPoses() {
+  for (RigidBody* b : bodies_) {
+    RigidBody::State& s = b->state();
+    if (!s.body) continue;
+    Node& n = b->node();
+    Vector3 p = n.position();
+    Quaternion q = n.rotation();
+    btTransform pose = toBt(p + q * b->centerOfMass(), q);
+    if (b->isKinematic()) {
+      s.motion.target = pose;
+    } else if (p != s.writtenPosition || q != s.writtenRotation) {
+      s.body->setWorldTransform(pose);
+      s.body->setInterpolationWorldTransform(pose);
+      s.writtenPosition = p;
+      s.writtenRotation = q;
+    }
+    // Colliders on child nodes may have moved against the body (a steered part).
+    btCompoundShape& shape = *s.shape;
+    btTransform shift(btQuaternion::getIdentity(), toBt(-b->centerOfMass()));
+    bool moved = false;
+    for (int i = 0; i < shape.getNumChildShapes(); ++i) {
+      Collider* c = s.link.children[static_cast<std::size_t>(i)];
+      if (&c->node() == &n && c->center() == Vector3{}) continue;
+      btTransform t = shift * poseInBody(*c, *b);
+      if (!(t == shape.getChildTransform(i))) {
+        shape.updateChildTransform(i, t, false);
+        moved = true;
+      }
+    }
+    if (moved) shape.recalculateLocalAabb();
+  }
+  for (Collider* c : colliders_) {
+    Collider::State& s = c->state();
+    if (!s.object) continue;
+    btTransform pose = ownPose(*c);
+    if (!(pose == s.object->getWorldTransform())) {
+      s.object->setWorldTransform(pose);
+      world_->updateSingleAabb(s.object.get());
+    }
+  }
+}
+
+void BulletPhysics::applyDamping(float step) {
+  for (RigidBody* b : bodies_) {
+    btRigidBody* body = b->state().body.get();
+    if (!body || b->isKinematic()) continue;
+    body->setLinearVelocity(body->getLinearVelocity() / (1.0f + b->drag() * step));
+    body->setAngularVelocity(body->getAngularVelocity() / (1.0f + b->angularDrag() * step));
+  }
+}
+
+void BulletPhysics::refreshMaterials() {
+  for (int m = 0; m < dispatcher_->getNumManifolds(); ++m) {
+    btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      btManifoldPoint& point = manifold->getContactPoint(p);
+      Collider* a = colliderOf(manifold->getBody0(), point.m_index0);
+      Collider* b = colliderOf(manifold->getBody1(), point.m_index1);
+      if (a && b) combineMaterials(point, *a, *b, slidingSpeedAt(point, manifold->getBody0(), manifold->getBody1()));
+    }
+  }
+}
+
+void BulletPhysics::pullPoses() {
+  for (RigidBody* b : bodies_) {
+    RigidBody::State& s = b->state();
+    if (!s.body || b->isKinematic()) continue;
+    btVector3 w = s.body->getAngularVelocity();
+    if (w.length() > b->maxAngularVelocity()) s.body->setAngularVelocity(w * (b->maxAngularVelocity() / w.length()));
+    const btTransform& t = s.body->getWorldTransform();
+    Quaternion q = fromBt(t.getRotation());
+    b->node().setPositionAndRotation(fromBt(t.getOrigin()) - q * b->centerOfMass(), q);
+    s.writtenPosition = b->node().position();
+    s.writtenRotation = b->node().rotation();
+  }
+}
+
+void BulletPhysics::physicsStep(float stepSeconds) {
+  synchronize();
+  applyDamping(stepSeconds);
+  refreshMaterials();
+  for (RigidBody* b : bodies_)
+    if (b->state().body) b->state().velocityBeforeStep = fromBt(b->state().body->getLinearVelocity());
+  world_->stepSimulation(stepSeconds, 0, stepSeconds);
+  pullPoses();
+  events_.dispatch(*dispatcher_);
+}
+
+// --- Queries ---
+
+bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                            std::uint32_t layerMask, const RigidBody* ignoreBody) {
+  hit = {};
+  Vector3 d = direction.normalized();
+  if (d == Vector3{}) return false;
+  float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  if (layoutDirty_) rebuildLayout();
+  btVector3 from = toBt(origin), to = toBt(origin + d * length);
+  RayFilter filter(from, to, layerMask, ignoreBody);
+  world_->rayTest(from, to, filter);
+  if (!filter.hasHit() || !filter.collider) return false;
+  hit.point = fromBt(filter.m_hitPointWorld);
+  hit.normal = fromBt(filter.m_hitNormalWorld).normalized();
+  hit.distance = filter.m_closestHitFraction * length;
+  hit.collider = filter.collider;
+  return true;
+}
+
+bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                              RaycastHit& hit) {
+  if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
+  hit = {};
+  if (layoutDirty_) rebuildLayout();
+  btSphereShape sphere(radius);
+  btTransform start(btQuaternion::getIdentity(), toBt(from));
+  btTransform end(btQuaternion::getIdentity(), toBt(from + direction * length));
+  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore);
+  world_->convexSweepTest(&sphere, start, end, filter);
+  if (!filter.hasHit() || !filter.collider) return false;
+  hit.point = fromBt(filter.m_hitPointWorld);
+  hit.normal = fromBt(filter.m_hitNormalWorld).normalized();
+  hit.distance = filter.m_closestHitFraction * length;
+  hit.collider = filter.collider;
+  return true;
+}
+
+bool BulletPhysics::raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
+                                    RaycastHit& hit) {
+  hit = {};
+  if (layoutDirty_) rebuildLayout();
+  const Collider::State& s = collider.state();
+  Vector3 d = direction.normalized();
+  if (!s.shape || d == Vector3{}) return false;
+  btTransform pose;
+  if (s.object) {
+    pose = s.object->getWorldTransform();
+  } else if (s.body && s.body->state().body) {
+    pose = s.body->state().body->getWorldTransform() * s.body->state().shape->getChildTransform(s.childIndex);
+  } else {
+    return false;
+  }
+  float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  btVector3 from = toBt(origin), to = toBt(origin + d * length);
+  btCollisionWorld::ClosestRayResultCallback result(from, to);
+  result.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  btCollisionObject probe;
+  probe.setCollisionShape(s.shape.get());
+  probe.setWorldTransform(pose);
+  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                  btTransform(btQuaternion::getIdentity(), to), &probe, s.shape.get(), pose, result);
+  if (!result.hasHit() || result.m_closestHitFraction * length < kStartsInside) return false;
+  hit.point = fromBt(result.m_hitPointWorld);
+  hit.normal = fromBt(result.m_hitNormalWorld).normalized();
+  hit.distance = result.m_closestHitFraction * length;
+  hit.collider = const_cast<Collider*>(&collider);
+  return true;
+}
+
+Bounds BulletPhysics::boundsOf(const Collider& collider) {
+  if (layoutDirty_) rebuildLayout();
+  const Collider::State& s = collider.state();
+  btTransform pose;
+  if (s.object) {
+    pose = s.object->getWorldTransform();
+  } else if (s.body && s.body->state().body) {
+    pose = s.body->state().body->getWorldTransform() * s.body->state().shape->getChildTransform(s.childIndex);
+  } else {
+    Vector3 p = collider.node().position();
+    return {p, p};
+  }
+  btVector3 min, max;
+  s.shape->getAabb(pose, min, max);
+  return {fromBt(min), fromBt(max)};
+}
+
+}  // namespace airtime

@@ -1,0 +1,80 @@
+// The physics world on Bullet. Each fixed step: bring Bullet up to date with the scene (new and removed
+// bodies and colliders, moved nodes, changed shapes and materials), run the wheel colliders, step Bullet,
+// write the bodies' poses back to their nodes, then send contact and trigger events.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/engine_system.h"
+#include "engine/physics/contact_events.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace airtime {
+
+class BulletPhysics final : public Physics, public EngineSystem {
+ public:
+  BulletPhysics();
+  ~BulletPhysics() override;
+
+  static BulletPhysics& of(World& world) { return static_cast<BulletPhysics&>(world.physics()); }
+
+  // --- Physics ---
+  Vector3 gravity() const override;
+  void setGravity(Vector3 gravity) override;
+  bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+               const RigidBody* ignoreBody) override;
+
+  // Nearest solid hit of a sphere of `radius` (0: a ray) swept from `from` along unit `direction` for
+  // `length`, ignoring the colliders of `ignore`; hit.distance is how far the sphere's centre travelled.
+  bool castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                 RaycastHit& hit);
+  // A ray against one collider.
+  bool raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
+                       RaycastHit& hit);
+  Bounds boundsOf(const Collider& collider);
+
+  // --- Membership, from the components' enable and disable hooks ---
+  void addBody(RigidBody& body);
+  void removeBody(RigidBody& body);
+  void addCollider(Collider& collider);
+  void removeCollider(Collider& collider);
+  // The collider's shape or the body's mass properties changed: rebuilt before the next step.
+  void shapeChanged(Collider& collider);
+  void shapeChangedOf(RigidBody& body);
+
+  // --- EngineSystem ---
+  void physicsStep(float stepSeconds) override;
+
+  btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+  // Brings Bullet up to date with the scene (also done at the start of every step).
+  void synchronize();
+
+ private:
+  void rebuildLayout();
+  void buildBody(RigidBody& body);
+  void buildOwnObject(Collider& collider);
+  void removeOwnObject(Collider& collider);
+  void removeBodyObject(RigidBody& body);
+  void pushPoses();
+  void pullPoses();
+  void applyDamping(float step);
+  // Friction and bounce of contacts Bullet keeps from step to step follow their colliders' materials.
+  void refreshMaterials();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<RigidBody*> bodies_;
+  std::vector<Collider*> colliders_;
+  bool layoutDirty_ = false;
+  ContactEvents events_;
+};
+
+}  // namespace airtime

@@ -1,0 +1,138 @@
+#include "engine/physics/contact_events.h"
+
+#include <algorithm>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_state.h"
+
+namespace airtime {
+namespace {
+
+enum Phase { kBegin, kStay, kEnd };
+
+// Points no further apart than this count as touching (Bullet keeps points a little apart as well).
+constexpr float kTouchDistance = 0.005f;
+
+// A contact that begins reports the speeds before the step, since the step has already resolved the impact.
+Vector3 velocityOf(const Collider& c, int phase) {
+  RigidBody* body = c.attachedRigidBody();
+  if (!body) return {};
+  return phase == kBegin && body->state().body ? body->state().velocityBeforeStep : body->velocity();
+}
+
+// Where a collider's events go: a trigger's own node, otherwise its rigid body's node (or its node).
+Node& receiverOf(const Collider& c) {
+  RigidBody* body = c.attachedRigidBody();
+  return !c.isTrigger() && body ? body->node() : c.node();
+}
+
+template <class Call>
+void toLiveComponents(Node& node, const Call& call) {
+  std::vector<Ref<Component>> receivers;
+  for (std::size_t i = 0; i < node.componentCount(); ++i) receivers.emplace_back(node.component(i));
+  for (Ref<Component>& r : receivers)
+    if (r && r->isActiveAndEnabled()) call(*r);
+}
+
+void sendTrigger(Collider& self, Collider& other, int phase) {
+  toLiveComponents(receiverOf(self), [&](Component& c) {
+    if (phase == kBegin) c.onTriggerEnter(other);
+    else if (phase == kStay) c.onTriggerStay(other);
+    else c.onTriggerExit(other);
+  });
+}
+
+void sendContact(Collider& self, Collider& other, std::vector<ContactPoint> contacts, int phase) {
+  Collision collision;
+  collision.collider = &other;
+  collision.rigidBody = other.attachedRigidBody();
+  collision.relativeVelocity = velocityOf(other, phase) - velocityOf(self, phase);
+  collision.contacts = std::move(contacts);
+  toLiveComponents(receiverOf(self), [&](Component& c) {
+    if (phase == kBegin) c.onContactBegin(collision);
+    else if (phase == kStay) c.onContactStay(collision);
+    else c.onContactEnd(collision);
+  });
+}
+
+}  // namespace
+
+std::vector<ContactEvents::Touch> ContactEvents::collect(btDispatcher& dispatcher) const {
+  std::vector<Touch> touches;
+  for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    auto* link0 = static_cast<const ObjectLink*>(manifold->getBody0()->getUserPointer());
+    auto* link1 = static_cast<const ObjectLink*>(manifold->getBody1()->getUserPointer());
+    if (!link0 || !link1) continue;
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getDistance() > kTouchDistance) continue;
+      Collider* a = link0->colliderAt(point.m_index0);
+      Collider* b = link1->colliderAt(point.m_index1);
+      if (!a || !b || a == b) continue;
+      // A trigger on a body does not report the body's own colliders.
+      if (a->attachedRigidBody() && a->attachedRigidBody() == b->attachedRigidBody()) continue;
+      auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) {
+        return (t.a.get() == a && t.b.get() == b) || (t.a.get() == b && t.b.get() == a);
+      });
+      if (it == touches.end()) {
+        touches.push_back({a, b, {}});
+        it = touches.end() - 1;
+      }
+      bool flipped = it->a.get() != a;
+      Vector3 normal = fromBt(point.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);  // towards a
+      Vector3 where = fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+      it->contacts.push_back({where, normal, it->a.get(), it->b.get()});
+    }
+  }
+  return touches;
+}
+
+void ContactEvents::send(const Touch& touch, int phase) {
+  Collider* a = touch.a.get();
+  Collider* b = touch.b.get();
+  if (!a || !b) return;  // a side that leaves the world says so itself, in forget()
+  if (a->isTrigger() || b->isTrigger()) {
+    sendTrigger(*a, *b, phase);
+    sendTrigger(*b, *a, phase);
+    return;
+  }
+  std::vector<ContactPoint> fromB;
+  for (ContactPoint c : touch.contacts) {
+    c.normal = -c.normal;
+    std::swap(c.thisCollider, c.otherCollider);
+    fromB.push_back(c);
+  }
+  sendContact(*a, *b, touch.contacts, phase);
+  sendContact(*b, *a, std::move(fromB), phase);
+}
+
+void ContactEvents::dispatch(btDispatcher& dispatcher) {
+  std::vector<Touch> current = collect(dispatcher);
+  std::vector<Touch> previous;
+  previous.swap(previous_);
+  auto samePair = [](const Touch& x, const Touch& y) {
+    return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
+  };
+  for (const Touch& touch : current) {
+    bool before = std::any_of(previous.begin(), previous.end(), [&](const Touch& p) { return samePair(p, touch); });
+    send(touch, before ? kStay : kBegin);
+  }
+  for (const Touch& touch : previous) {
+    bool still = std::any_of(current.begin(), current.end(), [&](const Touch& c) { return samePair(c, touch); });
+    if (!still) send(touch, kEnd);
+  }
+  previous_ = std::move(current);
+}
+
+void ContactEvents::forget(const Collider& collider) {
+  std::vector<Touch> ending;
+  std::erase_if(previous_, [&](Touch& t) {
+    bool involved = t.a.get() == &collider || t.b.get() == &collider;
+    if (involved) ending.push_back(std::move(t));
+    return involved;
+  });
+  for (const Touch& t : ending) send(t, kEnd);
+}
+
+}  // namespace airtime

@@ -1,0 +1,17 @@
+// The physics components by the names scene files use.
+#pragma once
+
+#include "engine/scene/component_registry.h"
+#include "platform/physics.h"
+
+namespace airtime {
+
+inline void registerPhysicsComponents(ComponentRegistry& registry) {
+  registry.add<RigidBody>("RigidBody");
+  registry.add<BoxCollider>("BoxCollider");
+  registry.add<SphereCollider>("SphereCollider");
+  registry.add<CapsuleCollider>("CapsuleCollider");
+  registry.add<MeshCollider>("MeshCollider");
+}
+
+}  // namespace airtime

@@ -1,0 +1,97 @@
+// Ray casts: nearest hit, layer masks, length, triggers, rays that start inside, one collider, gravity.
+#include <gmock/gmock.h>
+
+#include "engine/physics/physics_fixture.h"
+
+namespace airtime {
+namespace {
+
+class Queries : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    ground();
+    crate_ = &world().createNode("Crate");
+    crate_->setPosition({0, 1, 5});
+    crate_->setLayer(8);
+    crate_->addComponent<BoxCollider>().setSize({2, 2, 2});
+    Node& water = world().createNode("Water");
+    water.setPosition({0, 1, -5});
+    water.setLayer(4);
+    auto& volume = water.addComponent<BoxCollider>();
+    volume.setSize({4, 2, 4});
+    volume.setTrigger(true);
+    runSeconds(0.01);
+  }
+  Node* crate_ = nullptr;
+};
+
+TEST_F(Queries, RayRules) {
+  struct {
+    const char* what;
+    Vector3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+    const char* expectedHit;  // null: no hit
+    float expectedDistance;
+  } cases[] = {
+      {"down onto the ground", {0, 10, 0}, {0, -1, 0}, kInfinity, kAllLayers, "Ground", 10.0f},
+      {"the crate is nearer", {0, 1, -20}, {0, 0, 1}, kInfinity, kAllLayers, "Crate", 24.0f},
+      {"too short to reach", {0, 10, 0}, {0, -1, 0}, 9.5f, kAllLayers, nullptr, 0},
+      {"the crate's layer masked out", {0, 1, -20}, {0, 0, 1}, 100.0f, ~(1u << 8), nullptr, 0},
+      {"masked crate, ground still hit", {0, 5, 5}, {0, -1, 0}, kInfinity, ~(1u << 8), "Ground", 5.0f},
+      {"starting inside the crate", {0, 1, 5}, {0, -1, 0}, kInfinity, kAllLayers, "Ground", 1.0f},
+      {"through the water volume", {0, 10, -5}, {0, -1, 0}, kInfinity, kAllLayers, "Ground", 10.0f},
+      {"a direction of any length", {0, 10, 0}, {0, -7, 0}, kInfinity, kAllLayers, "Ground", 10.0f},
+      {"upwards into nothing", {0, 10, 0}, {0, 1, 0}, kInfinity, kAllLayers, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool found = physics().raycast(c.origin, c.direction, hit, c.maxDistance, c.mask);
+    ASSERT_EQ(found, c.expectedHit != nullptr);
+    if (!found) {
+      EXPECT_EQ(hit.collider, nullptr);
+      continue;
+    }
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->node().name(), c.expectedHit);
+    EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-3f);
+    EXPECT_NEAR(distance(hit.point, c.origin + c.direction.normalized() * c.expectedDistance), 0.0f, 1e-3f);
+    EXPECT_NEAR(dot(hit.normal, -c.direction.normalized()), 1.0f, 1e-3f);
+  }
+}
+
+TEST_F(Queries, RayCanIgnoreOneBody) {
+  RigidBody& car = box({0, 3, 0}, {2, 1, 4}, 1000.0f, "Car");
+  runSeconds(0.01);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->node().name(), "Car");
+  ASSERT_TRUE(physics().raycast({0, 5, 0}, {0, -1, 0}, hit, kInfinity, kAllLayers, &car));
+  EXPECT_EQ(hit.collider->node().name(), "Ground");
+}
+
+TEST_F(Queries, RayAgainstOneColliderSeesOnlyIt) {
+  const Collider& crate = *crate_->getComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(crate.raycast({0, 1, -20}, {0, 0, 1}, hit, 100.0f));
+  EXPECT_NEAR(hit.distance, 24.0f, 1e-3f);
+  EXPECT_EQ(hit.collider, &crate);
+  EXPECT_FALSE(crate.raycast({0, 1, -20}, {0, 0, 1}, hit, 10.0f));    // too short
+  EXPECT_FALSE(crate.raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f));   // misses it, though the ground is there
+  EXPECT_FALSE(crate.raycast({0, 1, 5}, {0, 0, 1}, hit, 100.0f));     // starts inside
+}
+
+TEST_F(Queries, BoundsAndGravity) {
+  Bounds b = crate_->getComponent<BoxCollider>()->bounds();
+  EXPECT_NEAR(distance(b.center(), {0, 1, 5}), 0.0f, 0.02f);
+  EXPECT_NEAR(b.size().x, 2.0f, 0.05f);
+  EXPECT_EQ(physics().gravity(), (Vector3{0, -9.81f, 0}));
+  physics().setGravity({0, 0, 0});
+  RigidBody& floating = ball({0, 20, 0});
+  runSeconds(1.0);
+  EXPECT_NEAR(floating.node().position().y, 20.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace airtime
