@@ -10,7 +10,7 @@ namespace {
 
 // Floors that keep a wheel or body set to zero mass or size from dividing by zero.
 constexpr float kMinInertia = 1e-4f;    // kg·m²
-constexpr float kMinMassShare = 1e-3f;  // kg
+constexpr float kMinMass = 1e-3f;       // kg
 constexpr float kMinSlipScale = 1e-3f;  // m/s
 
 float clampMagnitude(float value, float limit) { return clamp(value, -limit, limit); }
@@ -34,24 +34,25 @@ struct ForwardStep {
 };
 
 // The forward force, at most `limit`, that leaves no forward slip at the end of the step, and the spin that goes
-// with it. spin: after motor and damping; speed: the patch's forward ground speed with this step's push.
-ForwardStep solveForward(const WheelSpec& wheel, float spin, float speed, float massShare, float limit, float step) {
+// with it. spin: after motor and damping; speed: the patch's forward speed at the end of the step without the
+// tyre; mass: the patch's forward mass.
+ForwardStep solveForward(const WheelSpec& wheel, float spin, float speed, float mass, float limit, float step) {
   float inertia = wheel.inertia();
   float r = wheel.radius;
   float brake = std::max(wheel.brakeTorque, 0.0f);
 
-  // First the wheel held still: the tyre stops the body's share, and the brake must hold the wheel against its
-  // own spin and the tyre's pull.
-  float lockedForce = clampMagnitude(-speed * massShare / step, limit);
+  // First the wheel held still: the tyre stops the patch, and the brake must hold the wheel against its own spin
+  // and the tyre's pull.
+  float lockedForce = clampMagnitude(-speed * mass / step, limit);
   float holdTorque = -inertia * spin / step + lockedForce * r;
   if (std::fabs(holdTorque) <= brake) return {lockedForce, 0.0f};
 
   // The brake slips: it pulls with all it has towards a stop while the tyre works against the wheel and the
-  // body's share together.
+  // patch together.
   float braked = spin + sign(holdTorque) * brake * step / inertia;
   float slip = braked * r - speed;
-  float patchMass = 1.0f / (r * r / inertia + 1.0f / massShare);
-  float force = clampMagnitude(slip * patchMass / step, limit);
+  float together = 1.0f / (r * r / inertia + 1.0f / mass);
+  float force = clampMagnitude(slip * together / step, limit);
   return {force, braked - force * r * step / inertia};
 }
 
@@ -82,11 +83,14 @@ TyreStep stepGroundedWheel(const WheelSpec& wheel, float angularVelocity, const 
     sidewaysGrip *= std::fabs(sidewaysDepth) / depth;
   }
 
-  float massShare = std::max(patch.massShare, kMinMassShare);
+  float forwardMass = std::max(patch.forwardMass, kMinMass);
+  float sidewaysMass = std::max(patch.sidewaysMass, kMinMass);
   float spin = drivenSpin(wheel, angularVelocity, step);
-  float forwardSpeed = patch.forwardSpeed + patch.forwardPush;
-  float sideways = clampMagnitude(-(patch.sidewaysSpeed + patch.sidewaysPush) * massShare / step, sidewaysGrip);
-  ForwardStep forward = solveForward(wheel, spin, forwardSpeed, massShare, forwardGrip, step);
+  // Where the patch would be going at the end of the step without the tyre.
+  float forwardSpeed = patch.forwardSpeed + patch.forwardLoad * step / forwardMass;
+  float sidewaysSpeed = patch.sidewaysSpeed + patch.sidewaysLoad * step / sidewaysMass;
+  float sideways = clampMagnitude(-sidewaysSpeed * sidewaysMass / step, sidewaysGrip);
+  ForwardStep forward = solveForward(wheel, spin, forwardSpeed, forwardMass, forwardGrip, step);
 
   if (!sliding) {
     float fx = gripUsed(forward.force, forwardGrip);
@@ -97,7 +101,7 @@ TyreStep stepGroundedWheel(const WheelSpec& wheel, float angularVelocity, const 
       // for the smaller forward force.
       float shrink = 1.0f / std::sqrt(used);
       sideways *= shrink;
-      forward = solveForward(wheel, spin, forwardSpeed, massShare, std::fabs(forward.force) * shrink, step);
+      forward = solveForward(wheel, spin, forwardSpeed, forwardMass, std::fabs(forward.force) * shrink, step);
     }
   }
   out.forwardForce = forward.force;

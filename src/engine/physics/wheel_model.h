@@ -37,15 +37,17 @@ struct WheelSpec {
 };
 
 // How the body moves over the ground at the contact patch as the step begins, along the tyre's forward and
-// sideways directions.
+// sideways directions, and how it answers a push there.
 struct PatchMotion {
   float forwardSpeed = 0.0f;  // m/s
   float sidewaysSpeed = 0.0f;
-  // The velocity the body's known forces along the ground (its gravity) give the patch over the step, m/s.
-  float forwardPush = 0.0f;
-  float sidewaysPush = 0.0f;
-  // How much of the body's mass this wheel has to hold, kg.
-  float massShare = 1.0f;
+  // The known forces along the ground on the part of the body this wheel holds (its share of the weight), N.
+  float forwardLoad = 0.0f;
+  float sidewaysLoad = 0.0f;
+  // Force over change of the patch's speed, kg: the mass the tyre moves there. Too little only slows how fast
+  // the tyre stops a slip; too much makes it overshoot, so callers err low.
+  float forwardMass = 1.0f;
+  float sidewaysMass = 1.0f;
 };
 
 struct TyreStep {

@@ -29,6 +29,8 @@ WheelSpec carWheel() {
 struct Patch {
   WheelSpec wheel = carWheel();
   float massShare = 300.0f;
+  // The patch mass the wheel is told; a car's rotation makes the real one smaller, so the body errs low.
+  float toldMass = 300.0f;
   float spin = 0.0f;  // rad/s
   float forwardSpeed = 0.0f;
   float sidewaysSpeed = 0.0f;
@@ -40,7 +42,8 @@ struct Patch {
 
   void run(int steps) {
     for (int i = 0; i < steps; ++i) {
-      PatchMotion motion{forwardSpeed, sidewaysSpeed, forwardGravity * kStep, sidewaysGravity * kStep, massShare};
+      PatchMotion motion{forwardSpeed, sidewaysSpeed, massShare * forwardGravity, massShare * sidewaysGravity,
+                         toldMass, toldMass};
       last = stepGroundedWheel(wheel, spin, motion, kStep);
       spin = last.angularVelocity;
       forwardSpeed += (last.forwardForce / massShare + forwardGravity) * kStep;
@@ -183,24 +186,45 @@ TEST(GroundedWheel, HoldsStillOnASlopeWhenBrakedOrAcrossIt) {
   struct Case {
     const char* name;
     float slopeDegrees;
-    bool across;  // the slope falls sideways to the wheel, which rolls freely
+    bool across;      // the slope falls sideways to the wheel, which rolls freely
+    float toldShare;  // the patch mass the wheel is told, as a share of the real one
   };
   const Case cases[] = {
-      {"braked facing downhill, 5 degrees", 5.0f, false},
-      {"braked facing downhill, 15 degrees", 15.0f, false},
-      {"braked facing uphill, 30 degrees", -30.0f, false},
-      {"parked across, 15 degrees", 15.0f, true},
-      {"parked across the other way, 30 degrees", -30.0f, true},
+      {"braked facing downhill, 5 degrees", 5.0f, false, 1.0f},
+      {"braked facing downhill, 15 degrees", 15.0f, false, 1.0f},
+      {"braked facing uphill, 30 degrees", -30.0f, false, 1.0f},
+      {"parked across, 15 degrees", 15.0f, true, 1.0f},
+      {"parked across the other way, 30 degrees", -30.0f, true, 1.0f},
+      {"braked, told a third of the mass", 15.0f, false, 0.3f},
+      {"across, told a third of the mass", 15.0f, true, 0.3f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Patch patch;
+    patch.toldMass = patch.massShare * c.toldShare;
     float downhill = kGravity * std::sin(c.slopeDegrees * kDeg2Rad);
     (c.across ? patch.sidewaysGravity : patch.forwardGravity) = downhill;
     patch.wheel.brakeTorque = c.across ? 0.0f : 2000.0f;
     patch.run(1000);
     EXPECT_LT(patch.travelled, 1e-4f);
     EXPECT_TRUE(isNear(patch.spin, 0.0f, 1e-4f));
+  }
+}
+
+TEST(GroundedWheel, TooLittleMassSettlesASlipMoreSlowlyButNeverOvershoots) {
+  for (float toldShare : {1.0f, 0.6f, 0.3f}) {
+    SCOPED_TRACE(testing::Message() << "told " << toldShare << " of the mass");
+    Patch patch;
+    patch.toldMass = patch.massShare * toldShare;
+    patch.sidewaysSpeed = 0.1f;  // within grip
+    float previous = patch.sidewaysSpeed;
+    for (int i = 0; i < 50; ++i) {
+      patch.run(1);
+      EXPECT_GE(patch.sidewaysSpeed, 0.0f) << "step " << i;
+      EXPECT_LE(patch.sidewaysSpeed, previous * (1.0f - toldShare) + 1e-6f) << "step " << i;
+      previous = patch.sidewaysSpeed;
+    }
+    EXPECT_LT(patch.sidewaysSpeed, 1e-6f);
   }
 }
 
@@ -245,7 +269,7 @@ TEST(GroundedWheel, ForcesOpposeTheSlipAndUseTheWholeFrictionEllipseWhenAskedFor
     WheelSpec wheel = carWheel();
     wheel.motorTorque = c.motor;
     wheel.brakeTorque = c.brake;
-    PatchMotion motion{c.forwardSpeed, c.sidewaysSpeed, 0.0f, 0.0f, 300.0f};
+    PatchMotion motion{c.forwardSpeed, c.sidewaysSpeed, 0.0f, 0.0f, 300.0f, 300.0f};
     TyreStep step = stepGroundedWheel(wheel, c.spinSpeed / wheel.radius, motion, kStep);
     EXPECT_TRUE(isNear(step.forwardSlip, c.spinSpeed - c.forwardSpeed, 1e-4f));
     EXPECT_TRUE(isNear(step.sidewaysSlip, c.sidewaysSpeed, 1e-4f));
@@ -260,7 +284,7 @@ TEST(GroundedWheel, ForcesOpposeTheSlipAndUseTheWholeFrictionEllipseWhenAskedFor
 }
 
 TEST(GroundedWheel, LockingTheWheelCostsSidewaysGrip) {
-  PatchMotion motion{20.0f, 0.1f, 0.0f, 0.0f, 300.0f};
+  PatchMotion motion{20.0f, 0.1f, 0.0f, 0.0f, 300.0f, 300.0f};
   WheelSpec rolling = carWheel();
   WheelSpec locked = carWheel();
   locked.brakeTorque = 10000.0f;
