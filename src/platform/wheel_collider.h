@@ -47,7 +47,7 @@ class WheelCollider final : public Collider {
   float suspensionDistance = 0.3f;
   float mass = 20.0f;
   float wheelDampingRate = 0.25f;
-  // Where tyre forces push the body, as a distance up from the wheel's centre.
+  // Where tyre forces push the body, as a distance up the node's up axis from the contact point.
   float forceAppPointDistance = 0.0f;
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
