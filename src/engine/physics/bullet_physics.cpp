@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
+#include "platform/wheel_collider.h"
 
 namespace airtime {
 namespace {
@@ -212,6 +213,10 @@ void BulletPhysics::removeCollider(Collider& collider) {
   std::erase(colliders_, &collider);
   layoutDirty_ = true;
 }
+
+void BulletPhysics::addWheel(WheelCollider& wheel) { wheels_.push_back(&wheel); }
+
+void BulletPhysics::removeWheel(WheelCollider& wheel) { std::erase(wheels_, &wheel); }
 
 void BulletPhysics::shapeChanged(Collider& collider) {
   collider.state().shapeDirty = true;
@@ -452,6 +457,7 @@ void BulletPhysics::physicsStep(float stepSeconds) {
   synchronize();
   applyDamping(stepSeconds);
   refreshMaterials();
+  for (WheelCollider* w : wheels_) w->simulate(stepSeconds);
   for (RigidBody* b : bodies_)
     if (b->state().body) b->state().velocityBeforeStep = fromBt(b->state().body->getLinearVelocity());
   world_->stepSimulation(stepSeconds, 0, stepSeconds);

@@ -16,6 +16,8 @@
 
 namespace airtime {
 
+class WheelCollider;
+
 class BulletPhysics final : public Physics, public EngineSystem {
  public:
   BulletPhysics();
@@ -46,6 +48,9 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // The collider's shape or the body's mass properties changed: rebuilt before the next step.
   void shapeChanged(Collider& collider);
   void shapeChangedOf(RigidBody& body);
+  // Wheels simulate in every step, in the order they joined.
+  void addWheel(WheelCollider& wheel);
+  void removeWheel(WheelCollider& wheel);
 
   // --- EngineSystem ---
   void physicsStep(float stepSeconds) override;
@@ -73,6 +78,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
+  std::vector<WheelCollider*> wheels_;
   bool layoutDirty_ = false;
   ContactEvents events_;
 };

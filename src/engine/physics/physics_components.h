@@ -3,6 +3,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "platform/physics.h"
+#include "platform/wheel_collider.h"
 
 namespace airtime {
 
@@ -12,6 +13,7 @@ inline void registerPhysicsComponents(ComponentRegistry& registry) {
   registry.add<SphereCollider>("SphereCollider");
   registry.add<CapsuleCollider>("CapsuleCollider");
   registry.add<MeshCollider>("MeshCollider");
+  registry.add<WheelCollider>("WheelCollider");
 }
 
 }  // namespace airtime
