@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
 #include "engine/log/log_sinks.h"
+#include "game_components.h"
 
 namespace airtime {
 namespace {
@@ -30,6 +31,7 @@ int play(const CommandLine& cl) {
   std::filesystem::path assets = cl.assetDir.empty() ? std::filesystem::path(AIRTIME_ASSET_DIR)
                                                       : std::filesystem::path(cl.assetDir);
   Engine engine({assets, dataDir / "settings.json"});
+  registerGameComponents(engine.registry());
 
   HeadlessOptions options{cl.scene, cl.seconds, cl.fps};
   if (cl.mode == CommandLine::Mode::Play) {

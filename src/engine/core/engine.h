@@ -9,7 +9,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/scene/asset_store.h"
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_runtime.h"
 #include "engine/storage/settings_file.h"

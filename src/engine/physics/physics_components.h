@@ -1,7 +1,7 @@
 // The physics components by the names scene files use.
 #pragma once
 
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "platform/physics.h"
 
 namespace airtime {
