@@ -6,15 +6,30 @@ namespace airtime {
 
 const char* const kUsage =
     "usage: airtime [--assets DIR] [--data-dir DIR]\n"
-    "       airtime run --scene NAME|FILE [--seconds S] [--fps N] [--report FILE] [--assets DIR] [--data-dir DIR]\n";
+    "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
+    "                   [--track NAME]... [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
 
-bool parsePositive(const std::string& text, double& out) {
+bool parseNumber(std::string_view text, double& out) {
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !(value > 0)) return false;
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
   out = value;
+  return true;
+}
+
+bool parseSpawn(const std::string& text, Spawn& out) {
+  double v[4];
+  std::size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    std::size_t comma = text.find(',', start);
+    if ((i < 3) != (comma != std::string::npos)) return false;
+    std::string_view part(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+    if (!parseNumber(part, v[i])) return false;
+    start = comma + 1;
+  }
+  out = {{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])}, static_cast<float>(v[3])};
   return true;
 }
 
@@ -27,40 +42,46 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     cl.mode = CommandLine::Mode::Run;
     ++i;
   }
+  auto fail = [&error](std::string message) {
+    error = std::move(message);
+    return std::nullopt;
+  };
   for (; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (i + 1 >= args.size()) {
-      error = "missing value after " + flag;
-      return std::nullopt;
-    }
+    if (i + 1 >= args.size()) return fail("missing value after " + flag);
     const std::string& value = args[++i];
-    bool runOnly = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--report";
-    if (runOnly && cl.mode != CommandLine::Mode::Run) {
-      error = flag + " belongs to 'airtime run'";
-      return std::nullopt;
-    }
+    bool shared = flag == "--assets" || flag == "--data-dir";
+    if (!shared && cl.mode != CommandLine::Mode::Run &&
+        (flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--report" || flag == "--vehicle" ||
+         flag == "--spawn" || flag == "--inputs" || flag == "--track"))
+      return fail(flag + " belongs to 'airtime run'");
     if (flag == "--scene") {
       cl.scene = value;
     } else if (flag == "--seconds" || flag == "--fps") {
-      if (!parsePositive(value, flag == "--seconds" ? cl.seconds : cl.fps)) {
-        error = flag + " needs a positive number, got \"" + value + "\"";
-        return std::nullopt;
-      }
+      double number = 0;
+      if (!parseNumber(value, number) || !(number > 0)) return fail(flag + " needs a positive number, got \"" + value + "\"");
+      (flag == "--seconds" ? cl.seconds : cl.fps) = number;
     } else if (flag == "--report") {
       cl.reportFile = value;
+    } else if (flag == "--vehicle") {
+      cl.vehicle = value;
+    } else if (flag == "--spawn") {
+      Spawn spawn;
+      if (!parseSpawn(value, spawn)) return fail("--spawn needs X,Y,Z,HEADING, got \"" + value + "\"");
+      cl.spawn = spawn;
+    } else if (flag == "--inputs") {
+      cl.inputsFile = value;
+    } else if (flag == "--track") {
+      cl.tracked.push_back(value);
     } else if (flag == "--assets") {
       cl.assetDir = value;
     } else if (flag == "--data-dir") {
       cl.dataDir = value;
     } else {
-      error = "unknown option " + flag;
-      return std::nullopt;
+      return fail("unknown option " + flag);
     }
   }
-  if (cl.mode == CommandLine::Mode::Run && cl.scene.empty()) {
-    error = "'airtime run' needs --scene";
-    return std::nullopt;
-  }
+  if (cl.mode == CommandLine::Mode::Run && cl.scene.empty()) return fail("'airtime run' needs --scene");
   return cl;
 }
 

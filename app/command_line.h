@@ -5,17 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/vector.h"
+
 namespace airtime {
+
+struct Spawn {
+  Vector3 position;
+  float heading = 0.0f;  // degrees about up, 0 = +z
+};
 
 struct CommandLine {
   enum class Mode { Play, Run };
   Mode mode = Mode::Play;
-  std::string scene;       // run: build-list name or file; play: empty for scene 0
+  std::string scene;          // run: build-list name or file
+  std::string vehicle;        // run: template name or asset path replacing the hub's first vehicle
+  std::optional<Spawn> spawn;  // run: replaces the hub's spawn point and heading
+  std::string inputsFile;     // run: timed control values
+  std::vector<std::string> tracked;  // run: object names reported in every sample
   double seconds = 5.0;
   double fps = 60.0;
-  std::string reportFile;  // run: where the JSON report goes
-  std::string assetDir;    // empty: the game's own assets
-  std::string dataDir;     // empty: the user's data folder
+  std::string reportFile;     // run: where the JSON report goes; "-" for standard output
+  std::string assetDir;       // empty: the game's own assets
+  std::string dataDir;        // empty: the user's data folder
 };
 
 // The parsed arguments, or nullopt with `error` set to what is wrong.

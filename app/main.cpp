@@ -1,6 +1,5 @@
-// The airtime command: the game from scene 0 of the build, or a headless run of one scene with a report.
+// The airtime command: the game from scene 0 of the build, or `airtime run`, a headless run of one scene.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,19 +7,31 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
 #include "engine/log/log_sinks.h"
+#include "game_components.h"
+#include "run_command.h"
 
 namespace airtime {
 namespace {
 
-bool writeReport(const std::string& file, const HeadlessResult& result) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << toJson(result).dump(2) << '\n';
-  out.close();
-  if (!out) std::fprintf(stderr, "airtime: cannot write the report to %s\n", file.c_str());
-  return static_cast<bool>(out);
+int play(Engine& engine, const CommandLine& cl) {
+  if (engine.scenes().countInBuild() == 0) {
+    std::fprintf(stderr, "airtime: the build list has no scenes\n");
+    return 1;
+  }
+  // The game window comes with the renderer; until then the game plays its first scene headless.
+  HeadlessOptions options{engine.scenes().build().at(0).name, cl.seconds, cl.fps, {}, {}, {}};
+  std::printf("airtime: no game window in this build yet; playing scene 0 headless for %.1f s\n", options.seconds);
+  HeadlessResult result = runHeadless(engine, options);
+  if (!result.loaded) {
+    std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
+    return 1;
+  }
+  std::printf("airtime: ran \"%s\" for %lld frames: %.2f s of game time, %lld physics steps, %zu objects\n",
+              result.sceneName.c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
+  return 0;
 }
 
-int play(const CommandLine& cl) {
+int start(const CommandLine& cl) {
   std::filesystem::path dataDir =
       cl.dataDir.empty() ? defaultSettingsPath().parent_path() : std::filesystem::path(cl.dataDir);
   std::error_code ignored;
@@ -30,27 +41,8 @@ int play(const CommandLine& cl) {
   std::filesystem::path assets = cl.assetDir.empty() ? std::filesystem::path(AIRTIME_ASSET_DIR)
                                                       : std::filesystem::path(cl.assetDir);
   Engine engine({assets, dataDir / "settings.json"});
-
-  HeadlessOptions options{cl.scene, cl.seconds, cl.fps};
-  if (cl.mode == CommandLine::Mode::Play) {
-    if (engine.scenes().countInBuild() == 0) {
-      std::fprintf(stderr, "airtime: the build list has no scenes\n");
-      return 1;
-    }
-    // The game window comes with the renderer; until then the game plays its first scene headless.
-    options.scene = engine.scenes().build().at(0).name;
-    std::printf("airtime: no game window in this build yet; playing scene 0 headless for %.1f s\n", options.seconds);
-  }
-
-  HeadlessResult result = runHeadless(engine, options);
-  if (!cl.reportFile.empty() && !writeReport(cl.reportFile, result)) return 1;
-  if (!result.loaded) {
-    std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
-    return 1;
-  }
-  std::printf("airtime: ran \"%s\" for %lld frames: %.2f s of game time, %lld physics steps, %zu objects\n",
-              result.sceneName.c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
-  return 0;
+  registerGameComponents(engine.registry());
+  return cl.mode == CommandLine::Mode::Run ? runCommand(engine, cl) : play(engine, cl);
 }
 
 }  // namespace
@@ -64,5 +56,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "airtime: %s\n%s", error.c_str(), airtime::kUsage);
     return 2;
   }
-  return airtime::play(*cl);
+  return airtime::start(*cl);
 }

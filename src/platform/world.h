@@ -14,6 +14,7 @@
 
 namespace airtime {
 
+class Input;
 class Physics;
 class Settings;
 
@@ -49,6 +50,7 @@ class World {
   virtual Scenes& scenes() = 0;
   virtual Settings& settings() = 0;
   virtual Physics& physics() = 0;
+  virtual Input& input() = 0;
 
   // --- Objects ---
   // A new empty node at the top of the active scene, live at once.

@@ -43,32 +43,60 @@ TEST_F(AirtimeCommand, PlayingRunsSceneZeroAndSaysWhatItDid) {
   EXPECT_TRUE(std::filesystem::exists(data_.path() / "airtime.log"));
 }
 
-TEST_F(AirtimeCommand, RunWritesAReport) {
+TEST_F(AirtimeCommand, RunWritesTheSameReportEveryTime) {
   std::filesystem::path report = data_.path() / "report.json";
-  Outcome o = runAirtime("run --scene \"Proving Ground\" --seconds 2 --fps 50 --report " + report.string() + " " +
-                         dataDir());
+  std::filesystem::path inputs = data_.path() / "inputs.json";
+  writeBytes(inputs, R"({"keys": [{"t": 0, "accel": 1, "lean": [0.5, 0], "buttons": ["Boost"]},
+                                   {"t": 1.0, "accel": -1, "brake": 1, "axes": {"Roll": 0.5}, "buttons": []}]})");
+  std::string args = "run --scene \"Proving Ground\" --seconds 2 --fps 50 --track Ground --track Nobody --inputs " +
+                     inputs.string() + " --report " + report.string() + " " + dataDir();
+  Outcome o = runAirtime(args);
   ASSERT_EQ(o.exitCode, 0) << o.output;
-  nlohmann::json r = nlohmann::json::parse(readBytes(report));
-  EXPECT_EQ(r["loaded"], true);
+  std::string first = readBytes(report);
+  nlohmann::json r = nlohmann::json::parse(first);
   EXPECT_EQ(r["scene"], "Proving Ground");
-  EXPECT_EQ(r["frames"], 100);
-  EXPECT_NEAR(r["gameSeconds"].get<double>(), 2.0, 1e-9);
-  EXPECT_EQ(r["stateHash"].get<std::string>().size(), 16u);
+  EXPECT_EQ(r["fps"], 50.0);
+  EXPECT_EQ(r["vehicle"], nullptr);
+  ASSERT_EQ(r["samples"].size(), 21u);  // every 0.1 s of 2 s, from the first frame on
+  EXPECT_NEAR(r["samples"][10]["t"].get<double>(), 1.0, 1e-6);
+  const nlohmann::json& ground = r["final"]["tracked"]["Ground"];
+  EXPECT_EQ(ground["count"], 1);
+  EXPECT_EQ(ground["active"], true);
+  EXPECT_EQ(ground["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
+  EXPECT_EQ(r["final"]["tracked"]["Nobody"]["count"], 0);
+
+  ASSERT_EQ(runAirtime(args).exitCode, 0);
+  EXPECT_EQ(readBytes(report), first);  // byte for byte
+
+  Outcome toStdout = runAirtime("run --scene \"Proving Ground\" --seconds 0.5 --report - " + dataDir());
+  ASSERT_EQ(toStdout.exitCode, 0);
+  EXPECT_EQ(nlohmann::json::parse(toStdout.output)["samples"].size(), 6u);  // 0 to 0.5 s
 }
 
-TEST_F(AirtimeCommand, BadSceneAndBadArgumentsFailWithAReason) {
-  Outcome missing = runAirtime("run --scene Nowhere " + dataDir());
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.output.find("no scene named \"Nowhere\""), std::string::npos) << missing.output;
-
+TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   TempDir assets;
   std::filesystem::create_directories(assets.path() / "scenes");
   writeBytes(assets.path() / "build.json", R"({"scenes": [{"name": "Bad", "file": "scenes/bad.json"}]})");
   writeBytes(assets.path() / "scenes/bad.json", R"({"nodes": [{"layer": "x"}]})");
-  Outcome broken = runAirtime("run --scene Bad --assets " + assets.path().string() + " " + dataDir());
-  EXPECT_EQ(broken.exitCode, 1);
-  EXPECT_NE(broken.output.find("bad.json: /nodes/0/layer: expected a layer 0..31, got \"x\""), std::string::npos)
-      << broken.output;
+  std::filesystem::path badInputs = data_.path() / "bad-inputs.json";
+  writeBytes(badInputs, R"({"keys": [{"t": 0, "accel": 3}]})");
+
+  struct {
+    std::string args;
+    std::string message;
+  } failures[] = {
+      {"run --scene Nowhere", "no scene named \"Nowhere\""},
+      {"run --scene Bad --assets " + assets.path().string(), "bad.json: /nodes/0/layer: expected a layer 0..31, got \"x\""},
+      {"run --scene \"Proving Ground\" --inputs " + badInputs.string(), "bad-inputs.json: /keys/0/accel: expected a number -1..1"},
+      {"run --scene \"Proving Ground\" --inputs /nonexistent/inputs.json", "inputs.json: cannot read"},
+      {"run --scene \"Proving Ground\" --vehicle \"Flying Carpet\"", "no vehicle template named \"Flying Carpet\""},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.args);
+    Outcome o = runAirtime(f.args + " " + dataDir());
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.output.find(f.message), std::string::npos) << o.output;
+  }
 
   struct {
     const char* args;
@@ -77,6 +105,7 @@ TEST_F(AirtimeCommand, BadSceneAndBadArgumentsFailWithAReason) {
       {"run", "'airtime run' needs --scene"},
       {"run --scene", "missing value after --scene"},
       {"run --scene X --fps 0", "--fps needs a positive number, got \"0\""},
+      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, got \"1,2,3\""},
       {"--scene X", "--scene belongs to 'airtime run'"},
       {"--colour red", "unknown option --colour"},
   };

@@ -44,4 +44,3 @@ BENCHMARK(instantiateTree);
 }  // namespace
 }  // namespace airtime
 
-BENCHMARK_MAIN();

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "platform/asset.h"
 #include "platform/color.h"
 #include "platform/node.h"

@@ -1,6 +1,6 @@
 #include "engine/core/engine.h"
 
-#include "engine/physics/physics_components.h"
+#include "engine/core/engine_components.h"
 #include "engine/scene/scene_file.h"
 #include "platform/log.h"
 
@@ -25,8 +25,10 @@ Engine::Engine(const EngineOptions& options)
   runtime_.setScenes(scenes_);
   runtime_.setSettings(settings_);
   runtime_.setPhysics(physics_);
+  runtime_.setInput(input_);
+  loop_.addSystem(input_);  // first: input is read before the steps
   loop_.addSystem(physics_);
-  registerPhysicsComponents(registry_);
+  registerEngineComponents(registry_);
 }
 
 Engine::~Engine() {

@@ -7,9 +7,10 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/scheduler.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/scene/asset_store.h"
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_runtime.h"
 #include "engine/storage/settings_file.h"
@@ -40,6 +41,7 @@ class Engine {
   Time& time() { return time_; }
   Settings& settings() { return settings_; }
   BulletPhysics& physics() { return physics_; }
+  InputState& input() { return input_; }
 
   void addSystem(EngineSystem& system) { loop_.addSystem(system); }
   void runFrame(double realSeconds) { loop_.runFrame(realSeconds); }
@@ -51,6 +53,7 @@ class Engine {
   Scheduler scheduler_{time_};
   SettingsFile settings_;
   BulletPhysics physics_;  // outlives the scene, whose colliders leave it as they go
+  InputState input_;
   SceneRuntime runtime_{time_, scheduler_, registry_};
   AssetStore assets_;
   SceneManager scenes_;

@@ -56,14 +56,22 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
     return result;
   }
 
-  VirtualClock clock(options.fps);
-  long long frames = std::max(1LL, std::llround(options.seconds * options.fps));
-  engine.runFrame(clock.nextFrameSeconds());  // carries out the load
+  scenes.processRequests();
   if (!scenes.lastError().empty()) {
     result.error = scenes.lastError();
     return result;
   }
-  for (long long i = 1; i < frames; ++i) engine.runFrame(clock.nextFrameSeconds());
+  if (options.afterLoad) {
+    result.error = options.afterLoad();
+    if (!result.error.empty()) return result;
+  }
+  VirtualClock clock(options.fps);
+  long long frames = std::max(1LL, std::llround(options.seconds * options.fps));
+  for (long long i = 0; i < frames; ++i) {
+    if (options.beforeFrame) options.beforeFrame();
+    engine.runFrame(clock.nextFrameSeconds());
+    if (options.afterFrame) options.afterFrame();
+  }
 
   result.loaded = true;
   result.sceneName = scenes.activeName();

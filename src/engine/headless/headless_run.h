@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,12 @@ struct HeadlessOptions {
   std::string scene;  // a build-list name or a scene file path
   double seconds = 5.0;
   double fps = 60.0;
+  // Once the scene's objects exist, before their first frame (to adjust them); a text it returns is an error
+  // that ends the run there.
+  std::function<std::string()> afterLoad;
+  // Around every frame.
+  std::function<void()> beforeFrame;
+  std::function<void()> afterFrame;
 };
 
 struct HeadlessResult {

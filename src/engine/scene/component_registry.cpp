@@ -1,4 +1,4 @@
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 
 namespace airtime {
 

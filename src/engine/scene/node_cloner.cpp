@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/scene_runtime.h"
 #include "platform/log.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/scene/asset_store.h"
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/node_cloner.h"
 #include "engine/scene/scene_runtime.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "engine/scene/asset_store.h"
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/scene_runtime.h"
 #include "platform/log.h"

@@ -53,6 +53,11 @@ Physics& SceneRuntime::physics() {
   return *physics_;
 }
 
+Input& SceneRuntime::input() {
+  assert(input_ && "the engine sets the input before the first frame");
+  return *input_;
+}
+
 // --- Objects ---
 
 Node& SceneRuntime::createNode(std::string name) {

@@ -28,6 +28,7 @@ class SceneRuntime final : public World {
   void setScenes(Scenes& scenes) { scenes_ = &scenes; }
   void setSettings(Settings& settings) { settings_ = &settings; }
   void setPhysics(Physics& physics) { physics_ = &physics; }
+  void setInput(Input& input) { input_ = &input; }
   const ComponentRegistry& registry() const { return registry_; }
 
   // --- World ---
@@ -35,6 +36,7 @@ class SceneRuntime final : public World {
   Scenes& scenes() override;
   Settings& settings() override;
   Physics& physics() override;
+  Input& input() override;
   Node& createNode(std::string name) override;
   Node& instantiate(const Node& original, Node* parent = nullptr) override;
   Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
@@ -99,6 +101,7 @@ class SceneRuntime final : public World {
   Scenes* scenes_ = nullptr;
   Settings* settings_ = nullptr;
   Physics* physics_ = nullptr;
+  Input* input_ = nullptr;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;

@@ -53,7 +53,7 @@ class HeadlessRun : public EngineTest {
   HeadlessResult runOnce(double seconds, double fps) {
     engine_.reset();
     engine().registry().add<Wanderer>("Wanderer");
-    return runHeadless(engine(), {"Walk", seconds, fps});
+    return runHeadless(engine(), {"Walk", seconds, fps, {}, {}, {}});
   }
 };
 
@@ -76,13 +76,13 @@ TEST_F(HeadlessRun, DifferentRunsGiveDifferentStates) {
 
 TEST_F(HeadlessRun, SceneMayBeAFilePathOutsideTheBuild) {
   engine().registry().add<Wanderer>("Wanderer");
-  HeadlessResult r = runHeadless(engine(), {(assets_.path() / "scenes/walk.json").string(), 1.0, 60.0});
+  HeadlessResult r = runHeadless(engine(), {(assets_.path() / "scenes/walk.json").string(), 1.0, 60.0, {}, {}, {}});
   ASSERT_TRUE(r.loaded) << r.error;
   EXPECT_EQ(r.sceneName, "Walk");
 }
 
 TEST_F(HeadlessRun, UnknownSceneIsAnError) {
-  HeadlessResult r = runHeadless(engine(), {"Nowhere", 1.0, 60.0});
+  HeadlessResult r = runHeadless(engine(), {"Nowhere", 1.0, 60.0, {}, {}, {}});
   EXPECT_FALSE(r.loaded);
   EXPECT_EQ(r.error, "no scene named \"Nowhere\" in the build and no such file");
 }

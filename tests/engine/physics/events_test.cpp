@@ -31,6 +31,9 @@ class EventLog : public Component {
 
 class Events : public PhysicsTest {
  protected:
+  // The scene goes first: its colliders' last exits still write to lines_.
+  ~Events() override { engine_.reset(); }
+
   EventLog& logOn(Node& node) {
     auto& log = node.addComponent<EventLog>();
     log.lines = &lines_;

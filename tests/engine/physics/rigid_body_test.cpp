@@ -179,5 +179,23 @@ TEST_F(RigidBodies, MovingANodeByHandTeleportsItsBody) {
   EXPECT_GT(b.node().position().y, 4.9f);
 }
 
+TEST_F(RigidBodies, BodyRebuildsWhenItsCollidersChangeAndKeepsItsMotion) {
+  ground();
+  RigidBody& b = box({0, 2, 0}, {2, 0.5f, 2}, 10.0f);
+  Node& wing = b.node().addChild("Wing");
+  wing.setLocalPosition({3, 0, 0});
+  wing.addComponent<BoxCollider>().setSize({2, 0.5f, 2});
+  runSeconds(0.01);
+  b.setUseGravity(false);
+  b.setVelocity({1, 0, 0});
+  world().destroy(*wing.getComponent<BoxCollider>());
+  runSeconds(0.1);
+  EXPECT_NEAR(b.velocity().x, 1.0f, 1e-3f);
+  RaycastHit hit;
+  EXPECT_FALSE(physics().raycast({b.node().position().x + 3, 5, 0}, {0, -1, 0}, hit, 4.0f));  // the wing is gone
+  EXPECT_TRUE(physics().raycast({b.node().position().x, 5, 0}, {0, -1, 0}, hit, 4.0f));
+  EXPECT_EQ(hit.collider->node().name(), "Box");
+}
+
 }  // namespace
 }  // namespace airtime

@@ -1,19 +1,21 @@
-// The physics components by the names scene files use.
+// The engine's own components (physics, sound) by the names scene files use.
 #pragma once
 
-#include "engine/scene/component_registry.h"
+#include "platform/component_registry.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
 
-inline void registerPhysicsComponents(ComponentRegistry& registry) {
+inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<RigidBody>("RigidBody");
   registry.add<BoxCollider>("BoxCollider");
   registry.add<SphereCollider>("SphereCollider");
   registry.add<CapsuleCollider>("CapsuleCollider");
   registry.add<MeshCollider>("MeshCollider");
   registry.add<WheelCollider>("WheelCollider");
+  registry.add<AudioSource>("AudioSource");
 }
 
 }  // namespace airtime

@@ -1,0 +1,97 @@
+#include "input_script.h"
+
+#include <stdexcept>
+
+#include "engine/input/input_state.h"
+#include "engine/scene/scene_file.h"
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+struct Range {
+  const char* name;
+  const char* touchAxis;
+  float lo, hi;
+};
+constexpr Range kScalars[] = {
+    {"accel", "Accel", -1, 1}, {"brake", "Brake", 0, 1}, {"steer", "Steer", -1, 1}, {"tilt", "Tilt", -1, 1}};
+
+}  // namespace
+
+InputScript InputScript::read(const std::filesystem::path& file) {
+  std::string label = file.string();
+  json doc;
+  try {
+    doc = readJsonFile(file, label);
+  } catch (const SceneFileError& e) {
+    throw std::runtime_error(e.what());
+  }
+  auto fail = [&label](const std::string& path, const std::string& fault) {
+    throw std::runtime_error(label + ": " + path + ": " + fault);
+  };
+  if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_array() || doc.size() != 1)
+    fail("/keys", "an input file is {\"keys\": [...]}");
+  InputScript script;
+  double lastT = 0.0;
+  for (std::size_t i = 0; i < doc["keys"].size(); ++i) {
+    const json& k = doc["keys"][i];
+    std::string path = "/keys/" + std::to_string(i);
+    if (!k.is_object()) fail(path, "expected a key object");
+    InputKey key;
+    for (const auto& [name, value] : k.items()) {
+      std::string at = path + "/" + name;
+      if (name == "t") {
+        if (!value.is_number() || value.get<double>() < lastT) fail(at, "expected a time not before the previous key's");
+        key.t = lastT = value.get<double>();
+      } else if (name == "lean") {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+          fail(at, "expected [x, y]");
+        key.touchAxes["Lean"] = value[0].get<float>();
+        key.touchAxes["Vertical"] = value[1].get<float>();
+      } else if (name == "axes") {
+        if (!value.is_object()) fail(at, "expected {\"name\": value, ...}");
+        for (const auto& [axis, v] : value.items()) {
+          if (!v.is_number() || v.get<float>() < -1 || v.get<float>() > 1) fail(at + "/" + axis, "expected a number -1..1");
+          key.axes[axis] = v.get<float>();
+        }
+      } else if (name == "buttons") {
+        if (!value.is_array()) fail(at, "expected a list of button names");
+        std::vector<std::string> buttons;
+        for (const json& b : value) {
+          if (!b.is_string()) fail(at, "expected a list of button names");
+          buttons.push_back(b.get<std::string>());
+        }
+        key.buttons = std::move(buttons);
+      } else {
+        const Range* range = nullptr;
+        for (const Range& r : kScalars)
+          if (name == r.name) range = &r;
+        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons)");
+        if (!value.is_number() || value.get<float>() < range->lo || value.get<float>() > range->hi)
+          fail(at, "expected a number " + std::to_string(static_cast<int>(range->lo)) + ".." +
+                       std::to_string(static_cast<int>(range->hi)));
+        key.touchAxes[range->touchAxis] = value.get<float>();
+      }
+    }
+    if (!k.contains("t")) fail(path, "a key needs a time \"t\"");
+    script.keys_.push_back(std::move(key));
+  }
+  return script;
+}
+
+void InputScript::applyUntil(double gameTime, InputState& input) {
+  for (; next_ < keys_.size() && keys_[next_].t <= gameTime; ++next_) {
+    const InputKey& key = keys_[next_];
+    for (const auto& [name, value] : key.touchAxes) input.setTouchAxis(name, value);
+    for (const auto& [name, value] : key.axes) input.setAxis(name, value);
+    if (key.buttons) {
+      for (const std::string& b : held_) input.setButton(b, false);
+      held_ = *key.buttons;
+      for (const std::string& b : held_) input.setButton(b, true);
+    }
+  }
+}
+
+}  // namespace airtime

@@ -1,0 +1,99 @@
+#include "run_report.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/engine.h"
+#include "engine/scene/field_json.h"
+#include "input/control_script.h"
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kSampleSeconds = 0.1;
+
+json vec(Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+// Every node of the scene, depth first.
+void forEachNode(SceneRuntime& scene, const std::function<void(Node&)>& visit) {
+  std::function<void(Node&)> walk = [&](Node& n) {
+    visit(n);
+    for (std::size_t i = 0; i < n.childCount(); ++i) walk(n.child(i));
+  };
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i));
+}
+
+Vector3 velocityOf(const Node& node) {
+  const RigidBody* body = node.getComponent<RigidBody>();
+  return body ? body->velocity() : Vector3{};
+}
+
+}  // namespace
+
+RunReport::RunReport(Engine& engine, std::string scene, std::string vehicle, double fps,
+                     std::vector<std::string> tracked)
+    : engine_(engine), tracked_(std::move(tracked)) {
+  report_ = {{"scene", std::move(scene)},
+             {"vehicle", vehicle.empty() ? json(nullptr) : json(std::move(vehicle))},
+             {"fps", fps},
+             {"samples", json::array()}};
+}
+
+void RunReport::afterFrame() {
+  double t = engine_.time().time();
+  // Sample k is due once game time reaches k × 0.1 s (with a little slack for float sums).
+  while (static_cast<double>(samplesTaken_) * kSampleSeconds <= t + 1e-9) {
+    report_["samples"].push_back(sample());
+    ++samplesTaken_;
+  }
+}
+
+json RunReport::finish() {
+  report_["final"] = sample();
+  return std::move(report_);
+}
+
+json RunReport::sample() const {
+  json s = {{"t", std::round(engine_.time().time() * 1e6) / 1e6}, {"vehicle", vehicleState()}, {"tracked", json::object()}};
+  for (const std::string& name : tracked_) {
+    int count = 0;
+    Node* first = nullptr;
+    forEachNode(engine_.scene(), [&](Node& n) {
+      if (n.name() != name) return;
+      if (!first) first = &n;
+      ++count;
+    });
+    json t = {{"count", count}};
+    if (first) {
+      t["position"] = vec(first->position());
+      t["velocity"] = vec(velocityOf(*first));
+      t["active"] = first->activeInHierarchy();
+    }
+    s["tracked"][name] = std::move(t);
+  }
+  return s;
+}
+
+json RunReport::vehicleState() const {
+  ControlScript* hub = engine_.world().findFirstActive<ControlScript>();
+  Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
+  if (!vehicle) return nullptr;
+  json v = json::object();
+  ReferenceWriter names = [](Object& target) -> json {
+    if (auto* n = dynamic_cast<Node*>(&target)) return n->name();
+    if (auto* c = dynamic_cast<Component*>(&target)) return c->node().name();
+    return "asset";
+  };
+  for (std::size_t i = 0; i < vehicle->componentCount(); ++i) {
+    Component& c = vehicle->component(i);
+    if (engine_.registry().nameOf(c) == "VehicleParent") v = writeFields(c, names);
+  }
+  v["position"] = vec(vehicle->position());
+  v["rotation"] = vec(vehicle->eulerAngles());
+  v["velocity"] = vec(velocityOf(*vehicle));
+  return v;
+}
+
+}  // namespace airtime

@@ -1,0 +1,37 @@
+// The report of a headless run:
+//   {"scene": ..., "vehicle": ..., "fps": ..., "samples": [S, ...], "final": S}
+// with a sample S every 0.1 s of game time:
+//   {"t": ..., "vehicle": {...}, "tracked": {"NAME": {"position": [x, y, z], "velocity": [x, y, z],
+//                                                     "active": true, "count": 1}}}
+// "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its position, rotation (Euler
+// angles) and velocity; null while there is none.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace airtime {
+
+class Engine;
+
+class RunReport {
+ public:
+  RunReport(Engine& engine, std::string scene, std::string vehicle, double fps, std::vector<std::string> tracked);
+
+  // After every frame: takes a sample each time another 0.1 s of game time has passed.
+  void afterFrame();
+  nlohmann::json finish();
+
+ private:
+  nlohmann::json sample() const;
+  nlohmann::json vehicleState() const;
+
+  Engine& engine_;
+  nlohmann::json report_;
+  std::vector<std::string> tracked_;
+  long long samplesTaken_ = 0;
+};
+
+}  // namespace airtime
