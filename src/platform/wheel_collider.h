@@ -50,8 +50,9 @@ class WheelCollider final : public Collider {
   // Where tyre forces push the body, as a distance up the node's up axis from the contact point.
   float forceAppPointDistance = 0.0f;
   JointSpring suspensionSpring;
-  WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
-  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+  // Curve values are newtons: these grip like a tyre carrying a quarter of a small car.
+  WheelFrictionCurve forwardFriction{0.4f, 3500.0f, 0.8f, 2500.0f, 1.0f};
+  WheelFrictionCurve sidewaysFriction{0.2f, 3500.0f, 0.5f, 2800.0f, 1.0f};
   float motorTorque = 0.0f;   // N·m, positive drives forward
   float brakeTorque = 0.0f;   // N·m, never negative in effect
   float steerAngle = 0.0f;    // degrees about the node's up axis, positive turns right
