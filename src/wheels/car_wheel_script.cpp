@@ -1,0 +1,69 @@
+#include "wheels/car_wheel_script.h"
+
+#include "platform/wheel_collider.h"
+#include "vehicle/vehicle_parent.h"
+#include "wheels/car_wheel_col_script.h"
+#include "wheels/spark_script.h"
+
+namespace airtime {
+
+void CarWheelScript::visitFields(FieldVisitor& f) {
+  field(f, "delta", delta);
+  field(f, "fixedDelta", fixedDelta);
+  field(f, "wheelCol", wheelCol);
+  field(f, "steerDelta", steerDelta);
+  field(f, "car", car);
+  field(f, "skidding", skidding);
+  field(f, "doesSkid", doesSkid);
+  field(f, "curMark", curMark);
+  field(f, "tireVerts", tireVerts);
+  field(f, "tireTris", tireTris);
+  field(f, "tireuv", tireuv);
+  field(f, "tireCol", tireCol);
+  field(f, "skidTimer", skidTimer);
+  field(f, "curTireObj", curTireObj);
+  field(f, "curuv", curuv);
+  field(f, "alphaLength", alphaLength);
+  field(f, "fading", fading);
+  field(f, "slip", slip);
+  field(f, "forwardSkid", forwardSkid);
+  field(f, "screech", screech);
+  field(f, "screechClip", screechClip);
+  field(f, "targetPitch", targetPitch);
+  field(f, "width", width);
+  field(f, "wheelRot", wheelRot);
+  field(f, "wheelLerp", wheelLerp);
+  field(f, "wheelLerpAmount", wheelLerpAmount);
+  field(f, "wheelScript", wheelScript);
+  field(f, "carScript2", carScript2);
+  field(f, "suspensionType", suspensionType);
+  field(f, "camberFactor", camberFactor);
+  field(f, "isSmooth", isSmooth);
+  field(f, "popped", popped);
+  field(f, "poppedRadius", poppedRadius);
+  field(f, "tire", tire);
+  field(f, "dirDot", dirDot);
+  field(f, "normDir", normDir);
+  field(f, "normQuat", normQuat);
+  field(f, "spark", spark);
+  field(f, "sparkScr", sparkScr);
+  field(f, "sparkPos", sparkPos);
+  field(f, "popSound", popSound);
+  field(f, "hitSnd", hitSnd);
+  field(f, "tireSnd", tireSnd);
+  field(f, "rimSnd", rimSnd);
+  field(f, "rimScrape", rimScrape);
+  field(f, "wasGrounded", wasGrounded);
+  field(f, "airTime", airTime);
+  field(f, "compression", compression);
+  field(f, "spring", spring);
+  field(f, "swingSpring", swingSpring);
+  field(f, "isUpdate", isUpdate);
+}
+
+VehicleParent* CarWheelScript::carScript() {
+  if (!carScript2 && car) carScript2 = car->getComponent<VehicleParent>();
+  return carScript2.get();
+}
+
+}  // namespace airtime

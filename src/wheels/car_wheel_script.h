@@ -1,0 +1,83 @@
+// The visible side of one wheel, on the wheel's visible node: its spin and steering, skid detection, skid
+// marks and screech, sparks, tyre pops and visual suspension. This holds its data; the vehicle reads
+// `popped`, `doesSkid` and the sound sources, the wheel set-up finds the vehicle through `carScript()`.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/node.h"
+#include "platform/quaternion.h"
+
+namespace airtime {
+
+class CarWheelColScript;
+class SparkScript;
+class VehicleParent;
+class WheelCollider;
+
+class CarWheelScript : public Component {
+ public:
+  float delta = 0.0f;
+  float fixedDelta = 0.0f;
+  Ref<WheelCollider> wheelCol;
+  float steerDelta = 0.0f;
+  Ref<Node> car;  // the vehicle's root node
+  bool skidding = false;
+  bool doesSkid = true;
+  Ref<Node> curMark;
+  std::vector<Vector3> tireVerts;
+  std::vector<int> tireTris;
+  std::vector<Vector2> tireuv;
+  std::vector<Color> tireCol;
+  float skidTimer = 0.0f;
+  Ref<Node> curTireObj;
+  bool curuv = false;
+  int alphaLength = 0;
+  bool fading = false;
+  float slip = 0.0f;
+  float forwardSkid = 0.0f;
+  Ref<AudioSource> screech;
+  Ref<AudioClip> screechClip;
+  float targetPitch = 1.0f;
+  float width = 0.0f;
+  float wheelRot = 0.0f;
+  float wheelLerp = 0.0f;
+  float wheelLerpAmount = 0.0f;
+  Ref<CarWheelColScript> wheelScript;
+  Ref<VehicleParent> carScript2;
+  int suspensionType = 0;
+  float camberFactor = 0.0f;
+  bool isSmooth = false;
+  bool popped = false;
+  float poppedRadius = 0.0f;
+  Ref<Node> tire;
+  float dirDot = 1.0f;
+  Vector3 normDir;
+  Vector3 normQuat;
+  Ref<Node> spark;  // the node of the rim spark emitter
+  Ref<SparkScript> sparkScr;
+  Vector3 sparkPos;
+  Quaternion sparkRot;  // scene files have no rotation fields; the wheel computes it
+  Ref<AudioSource> popSound;
+  Ref<AudioSource> hitSnd;
+  std::vector<Ref<AudioClip>> tireSnd;
+  Ref<AudioClip> rimSnd;
+  Ref<AudioClip> rimScrape;
+  bool wasGrounded = false;
+  float airTime = 0.0f;
+  float compression = 0.0f;
+  Ref<Node> spring;
+  Ref<Node> swingSpring;
+  bool isUpdate = false;
+
+  void visitFields(FieldVisitor& f) override;
+  int executionOrder() const override { return execution_order::kWheel; }
+
+  // The vehicle's controller on `car`, looked up once and kept while it lives.
+  VehicleParent* carScript();
+};
+
+}  // namespace airtime
