@@ -4,6 +4,7 @@
 #include "game_components.h"
 #include "input/control_script.h"
 #include "input/control_script2.h"
+#include "input/jockstick_direction_bool.h"
 #include "support/test_engine.h"
 
 namespace airtime {
@@ -19,7 +20,11 @@ class InputFields : public EngineTest {
           "leanInput": [0.1, 0.2], "accelerometerInput": 0.3, "accelerometerInputActual": 0.4,
           "accelerometerDeadzone": 0.05, "flipSensitivity": 3, "invertAccelerometer": false}]},
         {"name": "Hub 2", "components": [{"type": "ControlScript2", "noMenu": true, "noHud": true,
-          "ETCAccel": 0.5, "ETCBrake": 0.25, "leanInput": -0.75, "ETCEBrake": true}]}]})");
+          "ETCAccel": 0.5, "ETCBrake": 0.25, "leanInput": -0.75, "ETCEBrake": true}]},
+        {"name": "Stick A", "components": [{"type": "JockstickDirectionBool", "Up": true, "Down": false,
+          "Left": true, "Right": false}]},
+        {"name": "Stick B", "components": [{"type": "JockstickDirectionBool", "Up": true, "Down": true,
+          "Left": false, "Right": false}]}]})");
     registerGameComponents(engine().registry());
     engine().scenes().load(0);
     engine().scenes().processRequests();
@@ -55,6 +60,22 @@ TEST_F(InputFields, ControlScript2sOwnFields) {
   EXPECT_EQ(hub.ETCBrake, 0.25f);
   EXPECT_EQ(hub.leanInput, -0.75f);
   EXPECT_TRUE(hub.ETCEBrake);
+}
+
+// Two sticks whose flags differ in a pattern no two names share.
+TEST_F(InputFields, StickDirectionFlags) {
+  struct {
+    const char* node;
+    bool up, down, left, right;
+  } sticks[] = {{"Stick A", true, false, true, false}, {"Stick B", true, true, false, false}};
+  for (const auto& s : sticks) {
+    SCOPED_TRACE(s.node);
+    const auto& stick = on<JockstickDirectionBool>(s.node);
+    EXPECT_EQ(stick.Up, s.up);
+    EXPECT_EQ(stick.Down, s.down);
+    EXPECT_EQ(stick.Left, s.left);
+    EXPECT_EQ(stick.Right, s.right);
+  }
 }
 
 }  // namespace
