@@ -287,6 +287,19 @@ TEST_F(ControlHubs, FirstFrameCreatesTheVehicleAtTheSpawnPointAndTheCameraFollow
   }
 }
 
+TEST_F(ControlHubs, CameraWithoutTheFollowCameraStillGetsItsVehicle) {
+  restartEngine();
+  writeAsset("scenes/level.json", R"({"nodes": [{"id": "cam", "name": "Plain Camera"},
+      {"name": "Hub", "components": [{"type": "ControlScript", "mainCam": "cam",
+                                      "vehicles": ["@templates/car.json"]}]}]})");
+  registerGameComponents(engine().registry());
+  engine().scenes().load(1);
+  runFrames(2);
+  ASSERT_NE(hubNode(), nullptr);
+  EXPECT_NE(hub().newVehicle.get(), nullptr);
+  EXPECT_EQ(liveBodies(), 1);
+}
+
 TEST_F(ControlHubs, MissingVehicleAndTemplateIsReportedOnceAndNothingIsCreated) {
   struct {
     const char* hub;
