@@ -1,6 +1,11 @@
 #include "game_components.h"
 
+#include "camera/camera_script2.h"
 #include "input/control_script.h"
+#include "input/control_script1.h"
+#include "input/control_script2.h"
+#include "input/etc_test.h"
+#include "input/jockstick_direction_bool.h"
 #include "camera/camera_script.h"
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
@@ -12,6 +17,11 @@ namespace airtime {
 
 void registerGameComponents(ComponentRegistry& registry) {
   registry.add<ControlScript>("ControlScript");
+  registry.add<ControlScript1>("ControlScript1");
+  registry.add<ControlScript2>("ControlScript2");
+  registry.add<JockstickDirectionBool>("JockstickDirectionBool");
+  registry.add<ETCTest>("ETCTest");
+  registry.add<CameraScript2>("CameraScript2");
   // Vehicle, wheels and chase camera.
   registry.add<VehicleParent>("VehicleParent");
   registry.add<CarWheelColScript>("CarWheelColScript");

@@ -51,4 +51,11 @@ struct ControlValues {
   std::string restartButtonStatic;
 };
 
+// The set ControlScript2 publishes for the VehicleParent2 family, whose touch controls add an e-brake and
+// a steering value.
+struct ControlValues2 : ControlValues {
+  bool globalEbrake = false;
+  float globalSteer = 0.0f;
+};
+
 }  // namespace airtime

@@ -1,0 +1,66 @@
+// Collider shapes: meshes for scenery and convex bodies, and a capsule resized while the game runs.
+#include <gmock/gmock.h>
+
+#include "engine/physics/physics_fixture.h"
+
+namespace airtime {
+namespace {
+
+class Colliders : public PhysicsTest {};
+
+TEST_F(Colliders, TriangleMeshScenerySupportsBodiesAndIsHitFromAboveOnly) {
+  Node& floor = world().createNode("Mesh Floor");
+  auto& mesh = floor.addComponent<MeshCollider>();
+  // A 20 m square at y = 0 whose faces look up.
+  mesh.setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+  RigidBody& b = ball({0, 2, 0});
+  runSeconds(2.0);
+  EXPECT_NEAR(b.node().position().y, 0.5f, 0.02f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({3, 5, 3}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, &mesh);
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_FALSE(physics().raycast({3, -5, 3}, {0, 1, 0}, hit, 10.0f));  // from below: the back of the faces
+}
+
+TEST_F(Colliders, ConvexMeshBodyRestsOnItsHull) {
+  ground();
+  Node& n = world().createNode("Hull");
+  n.setPosition({0, 3, 0});
+  auto& hull = n.addComponent<MeshCollider>();
+  hull.setConvex(true);
+  // A 2 m cube's corners.
+  std::vector<Vector3> corners;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f}) corners.push_back({x, y, z});
+  hull.setMesh(corners, {});
+  n.addComponent<RigidBody>().setMass(5.0f);
+  runSeconds(2.5);
+  EXPECT_NEAR(n.position().y, 1.0f, 0.02f);
+}
+
+TEST_F(Colliders, CapsuleResizedAtRunTimeStandsAtItsNewHeight) {
+  ground();
+  Node& n = world().createNode("Capsule");
+  n.setPosition({0, 2, 0});
+  auto& capsule = n.addComponent<CapsuleCollider>();
+  capsule.setRadius(0.3f);
+  capsule.setHeight(2.0f);
+  RigidBody& body = n.addComponent<RigidBody>();
+  body.setConstraints(kFreezeRotation);  // stays upright
+  runSeconds(2.0);
+  EXPECT_NEAR(n.position().y, 1.0f, 0.02f);
+  capsule.setHeight(3.0f);
+  runSeconds(2.0);
+  EXPECT_NEAR(n.position().y, 1.5f, 0.02f);
+
+  // Along x it lies down instead.
+  capsule.setDirection(CapsuleCollider::Axis::X);
+  runSeconds(2.0);
+  EXPECT_NEAR(n.position().y, 0.3f, 0.02f);
+}
+
+}  // namespace
+}  // namespace airtime
