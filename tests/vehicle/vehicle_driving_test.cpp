@@ -245,6 +245,49 @@ TEST_F(VehicleDriving, AVehicleTheCameraDoesNotFollowSetsItsSoundLevelFromItsDis
   EXPECT_FLOAT_EQ(v.controller->volumeFactor, 0.77f) << "the camera sets it for the vehicle it follows";
 }
 
+TEST_F(VehicleDriving, CrabSteeringSteersEveryWheelOfACarAndNeverABike) {
+  TestVehicle v = settledCar();
+  v.roles[0]->inverseSteer = true;
+  v.roles[0]->initialInverseSteer = true;
+  v.controller->crabSteer = true;
+  step();
+  for (CarWheelColScript* roles : v.roles) {
+    EXPECT_TRUE(roles->steered);
+    EXPECT_FALSE(roles->inverseSteer);
+  }
+  v.controller->crabSteer = false;
+  step();
+  EXPECT_EQ(v.roles[0]->steered, true);
+  EXPECT_EQ(v.roles[0]->inverseSteer, true) << "the scene's values come back";
+  EXPECT_EQ(v.roles[2]->steered, false);
+
+  engine_.reset();
+  ControlScript::shared = hubValues();
+  TestVehicle bike = vehicle({{{0, 0, 1}, false, true}, {{0, 0, -1}, true, false}});
+  bike.controller->crabSteer = true;
+  step();
+  EXPECT_FALSE(bike.controller->crabSteer);
+  EXPECT_FALSE(bike.roles[1]->steered);
+}
+
+TEST_F(VehicleDriving, SpeedsAreMeasuredAgainstTheMovingGroundUnderTheWheels) {
+  Node& deck = world().createNode("Moving deck");
+  deck.setPosition({0, -0.5f, 0});
+  deck.addComponent<BoxCollider>().setSize({40, 1, 40});
+  RigidBody& platform = deck.addComponent<RigidBody>();
+  platform.setMass(1e6f);
+  platform.setUseGravity(false);
+  platform.setConstraints(kFreezePositionY | kFreezeRotation);
+  TestVehicle v = vehicle(car());
+  runSeconds(1.5);
+  platform.setVelocity({0, 0, 3});
+  runSeconds(1.0);
+  EXPECT_TRUE(isNear(v.controller->otherVelocity, {0, 0, 3}, 0.05f)) << "every wheel stands on the deck";
+  // On free-rolling wheels the deck runs on under the car, which the speeds measure.
+  EXPECT_LT(v.body->velocity().z, 1.0f);
+  EXPECT_TRUE(isNear(v.controller->forwardSpeed, v.body->velocity().z - 3, 0.05f));
+}
+
 // The same controller without the downhill push, to measure what the push adds.
 class NoDownhillPush final : public VehicleParent {
  protected:
