@@ -49,10 +49,10 @@ TEST_F(VehicleDriving, EachOfFourDrivenWheelsGets233WithWheelTorque50) {
   // maxDrive 55 puts the gear-1 ceiling at 55 - 5 = 50; 50 × 2/3 × (0.44 / 0.44) × 7 = 233.33. The wheel
   // mounted backwards turns the other way.
   track();
-  std::vector<WheelSpec> specs = car();
-  for (WheelSpec& w : specs) w.radius = 0.44f;
-  specs[1].backwards = true;
-  TestVehicle v = vehicle(specs);
+  std::vector<WheelLayout> layout = car();
+  for (WheelLayout& w : layout) w.radius = 0.44f;
+  layout[1].backwards = true;
+  TestVehicle v = vehicle(layout);
   v.controller->maxDrive = 55;
   runSeconds(1.5);
   hub().globalAccel = 1;

@@ -15,7 +15,7 @@
 
 namespace airtime {
 
-struct WheelSpec {
+struct WheelLayout {
   Vector3 position;
   bool driven = true;
   bool steered = false;
@@ -55,14 +55,14 @@ class VehicleTest : public PhysicsTest {
   }
 
   // Steered front wheels, hand-brake rear wheels.
-  static std::vector<WheelSpec> car(bool frontDriven = true, bool rearDriven = true) {
+  static std::vector<WheelLayout> car(bool frontDriven = true, bool rearDriven = true) {
     return {{{-0.8f, 0, 1.4f}, frontDriven, true}, {{0.8f, 0, 1.4f}, frontDriven, true},
             {{-0.8f, 0, -1.4f}, rearDriven, false, true}, {{0.8f, 0, -1.4f}, rearDriven, false, true}};
   }
 
   // The vehicle's components start at the next physics step: configure it before running.
   template <class Controller = VehicleParent>
-  TestVehicle vehicle(const std::vector<WheelSpec>& specs, Vector3 position = {0, 0.5f, 0},
+  TestVehicle vehicle(const std::vector<WheelLayout>& layout, Vector3 position = {0, 0.5f, 0},
                       Quaternion rotation = Quaternion::identity()) {
     TestVehicle v;
     Node& root = world().createNode("Vehicle");
@@ -75,19 +75,19 @@ class VehicleTest : public PhysicsTest {
     v.controller = &root.addComponent<Controller>();
     v.controller->startCenterOfMass = {0, -0.1f, 0};
     v.controller->frictionColliders = {&shell};
-    for (const WheelSpec& spec : specs) {
+    for (const WheelLayout& wheel : layout) {
       Node& w = root.addChild("Wheel");
-      w.setLocalPosition(spec.position);
-      if (spec.backwards) w.setLocalRotation(euler(0, 180, 0));
+      w.setLocalPosition(wheel.position);
+      if (wheel.backwards) w.setLocalRotation(euler(0, 180, 0));
       auto& collider = w.addComponent<WheelCollider>();
-      collider.radius = spec.radius;
-      collider.suspensionDistance = spec.suspensionDistance;
+      collider.radius = wheel.radius;
+      collider.suspensionDistance = wheel.suspensionDistance;
       auto& roles = w.addComponent<CarWheelColScript>();
-      roles.driven = spec.driven;
-      roles.steered = spec.steered;
-      roles.ebrake = spec.ebrake;
+      roles.driven = wheel.driven;
+      roles.steered = wheel.steered;
+      roles.ebrake = wheel.ebrake;
       Node& visible = root.addChild("Visible wheel");
-      visible.setLocalPosition(spec.position);
+      visible.setLocalPosition(wheel.position);
       auto& visual = visible.addComponent<CarWheelScript>();
       visual.car = root;
       visual.wheelCol = collider;

@@ -132,9 +132,9 @@ TEST_F(VehicleSetup, SpeedLimitAndDriveCeilingAtStart) {
 
 TEST_F(VehicleSetup, DriveFactorFollowsTheNumberOfDrivenWheels) {
   auto wheelsDriven = [](int count, int driven) {
-    std::vector<WheelSpec> specs;
-    for (int i = 0; i < count; ++i) specs.push_back({{0, 0, 1.0f - i}, i < driven});
-    return specs;
+    std::vector<WheelLayout> layout;
+    for (int i = 0; i < count; ++i) layout.push_back({{0, 0, 1.0f - i}, i < driven});
+    return layout;
   };
   struct {
     const char* what;
@@ -160,16 +160,16 @@ TEST_F(VehicleSetup, DriveFactorFollowsTheNumberOfDrivenWheels) {
 }
 
 TEST_F(VehicleSetup, WheelsAreMeasuredAndABackwardsWheelIsMirrored) {
-  std::vector<WheelSpec> specs = car();
-  specs[0].suspensionDistance = 0.2f;
-  specs[1].suspensionDistance = 0.3f;
-  specs[2].suspensionDistance = 0.4f;
-  specs[3].suspensionDistance = 0.4f;
-  specs[0].radius = 0.3f;
-  specs[3].radius = 0.5f;
-  specs[1].backwards = true;
-  specs[2].driven = false;
-  TestVehicle v = vehicle(specs);
+  std::vector<WheelLayout> layout = car();
+  layout[0].suspensionDistance = 0.2f;
+  layout[1].suspensionDistance = 0.3f;
+  layout[2].suspensionDistance = 0.4f;
+  layout[3].suspensionDistance = 0.4f;
+  layout[0].radius = 0.3f;
+  layout[3].radius = 0.5f;
+  layout[1].backwards = true;
+  layout[2].driven = false;
+  TestVehicle v = vehicle(layout);
   v.controller->startCenterOfMass = {0.1f, 0.7f, -0.2f};
   v.controller->centerOfMassOffset = 0.05f;
   runSeconds(0.01);

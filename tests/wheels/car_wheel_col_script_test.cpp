@@ -13,10 +13,10 @@ using test::isNear;
 
 class WheelColliderSetUp : public VehicleTest {
  protected:
-  std::vector<WheelSpec> wheelsInLine(int count) {
-    std::vector<WheelSpec> specs;
-    for (int i = 0; i < count; ++i) specs.push_back({{0, 0, 1.0f - static_cast<float>(i)}, true, true});
-    return specs;
+  std::vector<WheelLayout> wheelsInLine(int count) {
+    std::vector<WheelLayout> layout;
+    for (int i = 0; i < count; ++i) layout.push_back({{0, 0, 1.0f - static_cast<float>(i)}, true, true});
+    return layout;
   }
 
   // Two friction capsules under the wheel collider node, each with its WheelEnhance.
