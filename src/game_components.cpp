@@ -2,6 +2,7 @@
 
 #include "camera/camera_script2.h"
 #include "input/control_script.h"
+#include "input/driver_controls.h"
 #include "input/control_script1.h"
 #include "input/control_script2.h"
 #include "input/etc_test.h"
@@ -17,6 +18,7 @@ namespace airtime {
 
 void registerGameComponents(ComponentRegistry& registry) {
   registry.add<ControlScript>("ControlScript");
+  registry.add<DriverControls>("DriverControls");
   registry.add<ControlScript1>("ControlScript1");
   registry.add<ControlScript2>("ControlScript2");
   registry.add<JockstickDirectionBool>("JockstickDirectionBool");

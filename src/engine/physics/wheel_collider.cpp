@@ -23,10 +23,16 @@ struct WheelCollider::WheelState {
   float spinAngle = 0.0f;            // degrees about the wheel's axle
   float hang = 0.0f;                 // how far the centre sits below the suspension's top, m
   bool grounded = false;
+  // How far the tyre has crept while gripping (see PatchMotion), m.
+  float forwardCreep = 0.0f;
+  float sidewaysCreep = 0.0f;
   WheelHit hit;
 };
 
 namespace {
+
+// Creep beyond this is forgotten rather than won back: the tyre has let go.
+constexpr float kMaxCreep = 0.05f;
 
 // The mass a push at a point of the body meets along a direction, 1 / (1/m + (r × d)·I⁻¹(r × d)): less than the
 // body's mass, as the body also turns. Split evenly between the wheels pushing at once, the wheels together never
@@ -85,11 +91,19 @@ float pressOn(const WheelCollider& wheel, WheelCollider::WheelState& w, RigidBod
                       dot(weight, forward),
                       dot(weight, sideways),
                       pointMass(body, pushPoint, forward, sharing),
-                      pointMass(body, pushPoint, sideways, sharing)};
+                      pointMass(body, pushPoint, sideways, sharing),
+                      w.forwardCreep,
+                      w.sidewaysCreep};
     tyre = stepGroundedWheel(specOf(wheel), w.angularVelocity, patch, step);
     Vector3 tyreForce = forward * tyre.forwardForce + sideways * tyre.sidewaysForce;
     body.addForceAtPosition(tyreForce, pushPoint);
     if (groundBody) groundBody->addForceAtPosition(-tyreForce, ground.point);
+  }
+  if (tyre.gripping) {
+    w.forwardCreep = clamp(w.forwardCreep + tyre.forwardSlip * step, -kMaxCreep, kMaxCreep);
+    w.sidewaysCreep = clamp(w.sidewaysCreep + tyre.sidewaysSlip * step, -kMaxCreep, kMaxCreep);
+  } else {
+    w.forwardCreep = w.sidewaysCreep = 0.0f;
   }
   w.hit = {ground.point, normal, forward, sideways, load, tyre.forwardSlip, tyre.sidewaysSlip, ground.collider};
   return tyre.angularVelocity;

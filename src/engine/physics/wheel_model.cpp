@@ -12,6 +12,8 @@ namespace {
 constexpr float kMinInertia = 1e-4f;    // kg·m²
 constexpr float kMinMass = 1e-3f;       // kg
 constexpr float kMinSlipScale = 1e-3f;  // m/s
+// The share of its creep a gripping tyre wins back each step: small enough not to ring.
+constexpr float kCreepRecovery = 0.2f;
 
 float clampMagnitude(float value, float limit) { return clamp(value, -limit, limit); }
 
@@ -87,8 +89,11 @@ TyreStep stepGroundedWheel(const WheelSpec& wheel, float angularVelocity, const 
   float sidewaysMass = std::max(patch.sidewaysMass, kMinMass);
   float spin = drivenSpin(wheel, angularVelocity, step);
   // Where the patch would be going at the end of the step without the tyre.
-  float forwardSpeed = patch.forwardSpeed + patch.forwardLoad * step / forwardMass;
-  float sidewaysSpeed = patch.sidewaysSpeed + patch.sidewaysLoad * step / sidewaysMass;
+  // ... shifted so that the tyre aims to win back part of what it has crept.
+  float forwardSpeed = patch.forwardSpeed + patch.forwardLoad * step / forwardMass -
+                       (sliding ? 0.0f : patch.forwardCreep * kCreepRecovery / step);
+  float sidewaysSpeed = patch.sidewaysSpeed + patch.sidewaysLoad * step / sidewaysMass +
+                        (sliding ? 0.0f : patch.sidewaysCreep * kCreepRecovery / step);
   float sideways = clampMagnitude(-sidewaysSpeed * sidewaysMass / step, sidewaysGrip);
   ForwardStep forward = solveForward(wheel, spin, forwardSpeed, forwardMass, forwardGrip, step);
 
@@ -107,6 +112,7 @@ TyreStep stepGroundedWheel(const WheelSpec& wheel, float angularVelocity, const 
   out.forwardForce = forward.force;
   out.sidewaysForce = sideways;
   out.angularVelocity = forward.angularVelocity;
+  out.gripping = !sliding;
   return out;
 }
 

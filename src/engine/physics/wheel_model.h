@@ -48,6 +48,11 @@ struct PatchMotion {
   // the tyre stops a slip; too much makes it overshoot, so callers err low.
   float forwardMass = 1.0f;
   float sidewaysMass = 1.0f;
+  // How far the tyre has crept over the ground while gripping, m: along forward, the tyre's surface ahead of
+  // the ground; sideways, the patch to the side. A gripping tyre pulls a fraction of it back each step, so a
+  // force it cannot know about (a slope taken by other wheels, a push) does not let the car creep away.
+  float forwardCreep = 0.0f;
+  float sidewaysCreep = 0.0f;
 };
 
 struct TyreStep {
@@ -56,6 +61,7 @@ struct TyreStep {
   float forwardSlip = 0.0f;   // m/s as the step began: wheel surface speed minus forward ground speed
   float sidewaysSlip = 0.0f;  // m/s as the step began: sideways ground speed
   float angularVelocity = 0.0f;  // rad/s at the end of the step, positive rolling forward
+  bool gripping = false;         // within the tyre's grip, not sliding
 };
 
 // A wheel pressing on the ground: its tyre forces for the step and its spin after it.
