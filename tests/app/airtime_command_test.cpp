@@ -62,7 +62,7 @@ TEST_F(AirtimeCommand, RunWritesTheSameReportEveryTime) {
   const nlohmann::json& ground = r["final"]["tracked"]["Ground"];
   EXPECT_EQ(ground["count"], 1);
   EXPECT_EQ(ground["active"], true);
-  EXPECT_EQ(ground["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
+  EXPECT_EQ(ground["position"], nlohmann::json::array({0.0, -0.5, 0.0}));
   EXPECT_EQ(r["final"]["tracked"]["Nobody"]["count"], 0);
 
   ASSERT_EQ(runAirtime(args).exitCode, 0);
