@@ -7,25 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/airtime_process.h"
 #include "support/files.h"
 
 namespace airtime {
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::string output;  // stdout and stderr
-};
-
-Outcome runAirtime(const std::string& args) {
-  std::string command = std::string(AIRTIME_EXE) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  int status = pclose(pipe);
-  return {WEXITSTATUS(status), output};
-}
+using Outcome = ProcessOutcome;
 
 class AirtimeCommand : public testing::Test {
  protected:

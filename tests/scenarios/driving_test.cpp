@@ -1,0 +1,147 @@
+// The RWD Car on the Proving Ground through `airtime run`, judged as a player would see it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "support/airtime_process.h"
+#include "support/files.h"
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+class Driving : public testing::Test {
+ protected:
+  // Runs the scene with these input keys and returns the report's samples.
+  json drive(const json& keys, double seconds, const std::string& spawn = "") {
+    std::filesystem::path inputs = data_.path() / "inputs.json";
+    std::filesystem::path report = data_.path() / "report.json";
+    writeBytes(inputs, json{{"keys", keys}}.dump());
+    std::string args = "run --scene \"Proving Ground\" --seconds " + std::to_string(seconds) + " --inputs " +
+                       inputs.string() + " --report " + report.string() + " --data-dir " + data_.path().string();
+    if (!spawn.empty()) args += " --spawn " + spawn;
+    ProcessOutcome o = runAirtime(args);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    return json::parse(readBytes(report))["samples"];
+  }
+
+  static double at(const json& sample, const char* field, int axis) { return sample["vehicle"][field][axis]; }
+  static double yaw(const json& s) { return at(s, "rotation", 1); }
+  static double upDot(const json& s) { return s["vehicle"]["upDot"]; }
+
+  TempDir data_;
+};
+
+// The car drops from the spawn point and is on its wheels by 1.5 s.
+constexpr double kLanded = 1.5;
+
+TEST_F(Driving, FullThrottleClimbsThroughThreeGearsToTwentyFiveMetresPerSecondUpright) {
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}}), kLanded + 10.0);
+  int highestGear = 0;
+  for (const json& s : samples) {
+    if (s["t"] < kLanded) continue;
+    highestGear = std::max(highestGear, s["vehicle"]["gear"].get<int>());
+    EXPECT_GT(upDot(s), 0.95) << "at " << s["t"];
+    EXPECT_TRUE(s["vehicle"]["allGrounded"].get<bool>()) << "at " << s["t"];
+  }
+  EXPECT_GE(highestGear, 3);
+  EXPECT_GE(samples.back()["vehicle"]["forwardSpeed"].get<double>(), 25.0);
+  EXPECT_LT(std::fabs(at(samples.back(), "position", 0)), 2.0);  // still on the strip
+}
+
+TEST_F(Driving, ServiceBrakeStopsFromTwentyMetresPerSecondWithinFortyMetres) {
+  // Full throttle reaches 20 m/s at about 6.5 s; then the pedal goes back.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 6.5}, {"accel", -1}}}), 10.0);
+  double startZ = 0, startSpeed = 0;
+  for (const json& s : samples) {
+    if (s["t"].get<double>() < 6.5) {
+      startZ = at(s, "position", 2);
+      startSpeed = s["vehicle"]["forwardSpeed"];
+      continue;
+    }
+    EXPECT_TRUE(s["vehicle"]["allGrounded"].get<bool>()) << "at " << s["t"];
+    if (s["vehicle"]["forwardSpeed"].get<double>() <= 0.05) {
+      EXPECT_GE(startSpeed, 19.5);
+      EXPECT_LT(at(s, "position", 2) - startZ, 40.0);
+      return;
+    }
+  }
+  FAIL() << "never stopped";
+}
+
+TEST_F(Driving, HalfSteerAtFifteenMetresPerSecondTurnsMoreThanAQuarterWithinEightSeconds) {
+  // About 15 m/s at 4.6 s; then half steer with the throttle eased.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 4.6}, {"accel", 0.3}, {"steer", 0.5}}}), 12.6);
+  double turned = 0, previousYaw = 0;
+  bool steering = false;
+  for (const json& s : samples) {
+    if (s["t"].get<double>() < 4.6) {
+      previousYaw = yaw(s);
+      continue;
+    }
+    if (!steering) {
+      EXPECT_NEAR(s["vehicle"]["forwardSpeed"].get<double>(), 15.0, 1.5);
+      steering = true;
+    }
+    double step = yaw(s) - previousYaw;
+    step -= 360.0 * std::round(step / 360.0);
+    turned += step;
+    previousYaw = yaw(s);
+    EXPECT_GT(upDot(s), 0.9) << "at " << s["t"];
+  }
+  EXPECT_GT(turned, 90.0);  // positive yaw: a right turn, as positive steer asks
+}
+
+TEST_F(Driving, HoldingTheBrakePedalFromRestReversesAndBacksUp) {
+  json samples = drive(json::array({{{"t", 0}, {"accel", -1}}}), 5.0);
+  const json& last = samples.back()["vehicle"];
+  EXPECT_EQ(last["gear"], -1);
+  EXPECT_LT(last["forwardSpeed"].get<double>(), -3.0);
+  EXPECT_LT(at(samples.back(), "position", 2), -5.0);
+}
+
+TEST_F(Driving, ABriefHandBrakeKeepsItParkedOnTheTenDegreeSlope) {
+  // On the slope, facing uphill; the hand brake for a moment once it has landed, then nothing.
+  json samples = drive(json::array({{{"t", 0}, {"brake", 1}}, {{"t", 2.0}, {"brake", 0}}}), 7.5, "100,9,50,0");
+  double z0 = 0;
+  for (const json& s : samples) {
+    if (s["t"].get<double>() < 2.5) {
+      z0 = at(s, "position", 2);
+      continue;
+    }
+    EXPECT_LT(std::fabs(at(s, "position", 2) - z0), 0.10) << "at " << s["t"];
+  }
+}
+
+TEST_F(Driving, OffTheFifteenDegreeRampAtFifteenMetresPerSecondItDoesNotCrash) {
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 4.8}, {"accel", 0.5}}}), 9.0, "-60,1,10,0");
+  bool airborne = false;
+  for (const json& s : samples) {
+    airborne = airborne || at(s, "position", 1) > 3.0;
+    EXPECT_FALSE(s["vehicle"]["crashing"].get<bool>()) << "at " << s["t"];
+  }
+  EXPECT_TRUE(airborne);
+}
+
+TEST_F(Driving, ACarBelowTheFallLimitIsPutBackAtTheSpawnPoint) {
+  // Off the edge of the world: it falls past -300 m and is put back where it started, at rest.
+  json samples = drive(json::array(), 9.0, "320,5,0,0");
+  bool fell = false, putBack = false;
+  for (const json& s : samples) {
+    double y = at(s, "position", 1);
+    fell = fell || y < -250.0;
+    if (fell && y > 0.0) {
+      putBack = true;
+      EXPECT_NEAR(at(s, "position", 0), 320.0, 0.01);
+      EXPECT_LT(std::fabs(at(s, "velocity", 1)), 10.0);
+      break;
+    }
+  }
+  EXPECT_TRUE(putBack);
+}
+
+}  // namespace
+}  // namespace airtime

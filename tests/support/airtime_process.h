@@ -1,0 +1,16 @@
+// Runs the real airtime executable, as a developer would from the shell.
+#pragma once
+
+#include <string>
+
+namespace airtime {
+
+struct ProcessOutcome {
+  int exitCode;
+  std::string output;  // standard output and standard error together
+};
+
+// args are appended to the executable's path as a shell would split them.
+ProcessOutcome runAirtime(const std::string& args);
+
+}  // namespace airtime
