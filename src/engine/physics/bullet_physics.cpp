@@ -75,6 +75,13 @@ bool onContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, 
   return true;
 }
 
+// What rays and wheel sweeps may hit: solid objects (never triggers) that do not belong to an ignored body.
+bool solidAndNotIgnored(const btBroadphaseProxy* proxy, const RigidBody* ignore) {
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+  return !ignore || bodyOf(object) != ignore;
+}
+
 // Nearest hit of a ray, skipping triggers, other layers, an ignored body and colliders the ray starts in.
 class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
  public:
@@ -83,10 +90,7 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
     m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-    if (ignore_ && bodyOf(object) == ignore_) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+    return solidAndNotIgnored(proxy, ignore_) && ClosestRayResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -109,10 +113,7 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
   SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignore)
       : ClosestConvexResultCallback(from, to), ignore_(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-    if (ignore_ && bodyOf(object) == ignore_) return false;
-    return ClosestConvexResultCallback::needsCollision(proxy);
+    return solidAndNotIgnored(proxy, ignore_) && ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
