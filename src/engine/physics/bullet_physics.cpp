@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
@@ -108,10 +109,14 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
   float length_;
 };
 
+// Nearest hit of a sweep, skipping triggers and an ignored body; with a `minApproach`, also every surface whose
+// normal meets the sweep's direction less head-on than that (the cosine of the angle between the direction and
+// the reversed normal).
 class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
  public:
-  SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignore)
-      : ClosestConvexResultCallback(from, to), ignore_(ignore) {}
+  SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignore,
+              std::optional<float> minApproach = std::nullopt)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore), minApproach_(minApproach) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return solidAndNotIgnored(proxy, ignore_) && ClosestConvexResultCallback::needsCollision(proxy);
   }
@@ -119,6 +124,15 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = colliderOf(r.m_hitCollisionObject, child);
     if (!c) return m_closestHitFraction;
+    if (minApproach_) {
+      btVector3 normal = normalInWorldSpace
+                             ? r.m_hitNormalLocal
+                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      btVector3 direction = m_convexToWorld - m_convexFromWorld;
+      if (normal.fuzzyZero() || direction.fuzzyZero() ||
+          -normal.normalized().dot(direction.normalized()) <= *minApproach_)
+        return m_closestHitFraction;
+    }
     collider = c;
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
@@ -126,6 +140,7 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
 
  private:
   const RigidBody* ignore_;
+  std::optional<float> minApproach_;
 };
 
 // The live rigid body a collider moves with, if any.
@@ -486,22 +501,39 @@ bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
   return true;
 }
 
-bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
-                              RaycastHit& hit) {
-  if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
-  hit = {};
-  if (layoutDirty_) rebuildLayout();
+namespace {
+
+bool sweepSphere(btCollisionWorld& world, Vector3 from, Vector3 direction, float length, float radius,
+                 const RigidBody* ignore, std::optional<float> minApproach, RaycastHit& hit) {
   btSphereShape sphere(radius);
   btTransform start(btQuaternion::getIdentity(), toBt(from));
   btTransform end(btQuaternion::getIdentity(), toBt(from + direction * length));
-  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore);
-  world_->convexSweepTest(&sphere, start, end, filter);
+  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore, minApproach);
+  world.convexSweepTest(&sphere, start, end, filter);
   if (!filter.hasHit() || !filter.collider) return false;
   hit.point = fromBt(filter.m_hitPointWorld);
   hit.normal = fromBt(filter.m_hitNormalWorld).normalized();
   hit.distance = filter.m_closestHitFraction * length;
   hit.collider = filter.collider;
   return true;
+}
+
+}  // namespace
+
+bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                              RaycastHit& hit) {
+  if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
+  hit = {};
+  if (layoutDirty_) rebuildLayout();
+  return sweepSphere(*world_, from, direction, length, radius, ignore, std::nullopt, hit);
+}
+
+bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
+                                 const RigidBody* ignore, RaycastHit& hit) {
+  hit = {};
+  if (radius <= 0.0f || length <= 0.0f) return false;
+  if (layoutDirty_) rebuildLayout();
+  return sweepSphere(*world_, from, direction, length, radius, ignore, minApproach, hit);
 }
 
 bool BulletPhysics::raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,

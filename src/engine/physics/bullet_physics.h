@@ -35,6 +35,10 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // `length`, ignoring the colliders of `ignore`; hit.distance is how far the sphere's centre travelled.
   bool castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
                  RaycastHit& hit);
+  // The same sweep of a sphere (radius > 0) that only meets surfaces it runs into more head-on than
+  // `minApproach`: those whose reversed normal makes a cosine above it with the direction.
+  bool castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
+                    const RigidBody* ignore, RaycastHit& hit);
   // A ray against one collider.
   bool raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit);

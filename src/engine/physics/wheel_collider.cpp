@@ -4,7 +4,8 @@
 // The suspension's top is the node's point at the collider's center; the wheel's centre hangs below it along the
 // node's down axis by up to suspensionDistance. The sweep is a sphere of the wheel's radius, so the tyre rides
 // up a kerb rather than dropping into it; it starts one radius above the top, so a wheel pushed in past its full
-// travel still finds the ground (and reads fully in) instead of starting inside it.
+// travel still finds the ground (and reads fully in) instead of starting inside it. A rolling tyre also sweeps
+// ahead along its motion for one step, so a steep face it drives into is met as it touches, not once it is inside.
 #include "platform/wheel_collider.h"
 
 #include <algorithm>
@@ -61,9 +62,10 @@ int wheelsSharing(const WheelCollider& self, const RigidBody& body) {
 }
 
 // Pushes the body off the ground it touches, and the ground back if it moves; fills in the contact and gives the
-// wheel's spin after the step.
+// wheel's spin after the step. `touching` is the share of the step the tyre is on that ground (below 1 when it
+// only meets it during the step): the pushes last that long, the contact reports the full load.
 float pressOn(const WheelCollider& wheel, WheelCollider::WheelState& w, RigidBody& body, const RaycastHit& ground,
-              float step) {
+              float step, float touching) {
   Node& n = wheel.node();
   Vector3 up = n.up();
   Vector3 normal = ground.normal;
@@ -73,8 +75,8 @@ float pressOn(const WheelCollider& wheel, WheelCollider::WheelState& w, RigidBod
   if (groundBody) velocity -= groundBody->pointVelocity(ground.point);
   float reach = std::max(wheel.suspensionDistance, 0.0f);
   float load = suspensionForce(wheel.suspensionSpring, reach, reach - w.hang, -dot(velocity, normal));
-  body.addForceAtPosition(normal * load, ground.point);
-  if (groundBody) groundBody->addForceAtPosition(normal * -load, ground.point);
+  body.addForceAtPosition(normal * (load * touching), ground.point);
+  if (groundBody) groundBody->addForceAtPosition(normal * -(load * touching), ground.point);
 
   // The tyre's directions lie in the ground's plane, turned by the steering.
   Vector3 forward = projectOnPlane(angleAxis(wheel.steerAngle, up) * n.forward(), normal).normalized();
@@ -95,7 +97,7 @@ float pressOn(const WheelCollider& wheel, WheelCollider::WheelState& w, RigidBod
                       w.forwardCreep,
                       w.sidewaysCreep};
     tyre = stepGroundedWheel(specOf(wheel), w.angularVelocity, patch, step);
-    Vector3 tyreForce = forward * tyre.forwardForce + sideways * tyre.sidewaysForce;
+    Vector3 tyreForce = (forward * tyre.forwardForce + sideways * tyre.sidewaysForce) * touching;
     body.addForceAtPosition(tyreForce, pushPoint);
     if (groundBody) groundBody->addForceAtPosition(-tyreForce, ground.point);
   }
@@ -107,6 +109,28 @@ float pressOn(const WheelCollider& wheel, WheelCollider::WheelState& w, RigidBod
   }
   w.hit = {ground.point, normal, forward, sideways, load, tyre.forwardSlip, tyre.sidewaysSlip, ground.collider};
   return tyre.angularVelocity;
+}
+
+// A surface meets the tyre head-on only this much more than the ground under it before it counts as one the
+// tyre runs into (the cosine of the angle between the motion and the reversed normal; 0.1 is about 6°).
+constexpr float kOncomingMargin = 0.1f;
+
+// What a rolling tyre runs into in this step: the sphere swept from the wheel's centre along the way that point
+// of the body moves in the step. The suspension's sweep straight down meets a steep face only once the tyre is
+// deep in it, after the body's solid parts have already struck it; swept forward, the tyre meets it first, in the
+// step it touches. Only surfaces met more head-on than the ground under the wheel count, so rolling on or along
+// that ground finds nothing. A wheel in the air is left to the suspension's sweep, which looks the way it falls.
+// `touching` gets the share of the step left once the tyre touches.
+bool runsInto(BulletPhysics& physics, const RigidBody& body, Vector3 centre, float radius, const RaycastHit& under,
+              float step, RaycastHit& ahead, float& touching) {
+  Vector3 velocity = body.pointVelocity(centre);
+  float travel = velocity.magnitude() * step;
+  if (radius <= 0.0f || travel <= 1e-5f) return false;
+  Vector3 direction = velocity.normalized();
+  float approach = std::max(-dot(under.normal, direction), 0.0f);
+  if (!physics.castOncoming(centre, direction, travel, radius, approach + kOncomingMargin, &body, ahead)) return false;
+  touching = clamp01(1.0f - ahead.distance / travel);
+  return true;
 }
 
 }  // namespace
@@ -180,12 +204,18 @@ void WheelCollider::simulate(float step) {
   RigidBody* body = attachedRigidBody();
   float reach = std::max(suspensionDistance, 0.0f);
   float r = std::max(radius, 0.0f);
+  Vector3 top = n.transformPoint(center());
   RaycastHit ground;
   w.grounded = body && body->isActiveAndEnabled() &&
-               w.physics->castWheel(n.transformPoint(center()) + up * r, -up, reach + r, r, body, ground);
+               w.physics->castWheel(top + up * r, -up, reach + r, r, body, ground);
+  float hang = w.grounded ? clamp(ground.distance - r, 0.0f, reach) : reach;
+  // A face the tyre runs into in this step is its ground from the step it touches, pressed for the rest of it.
+  RaycastHit ahead;
+  float touching = 1.0f;
+  if (w.grounded && runsInto(*w.physics, *body, top - up * hang, r, ground, step, ahead, touching)) ground = ahead;
   if (w.grounded) {
-    w.hang = clamp(ground.distance - r, 0.0f, reach);
-    w.angularVelocity = pressOn(*this, w, *body, ground, step);
+    w.hang = hang;
+    w.angularVelocity = pressOn(*this, w, *body, ground, step, touching);
   } else {
     w.hang = reach;
     w.hit = {};
