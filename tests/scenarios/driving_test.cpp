@@ -126,6 +126,25 @@ TEST_F(Driving, OffTheFifteenDegreeRampAtFifteenMetresPerSecondItDoesNotCrash) {
   EXPECT_TRUE(airborne);
 }
 
+TEST_F(Driving, DrivingIntoTheFortyFiveDegreeFaceAtFifteenMetresPerSecondCrashesIt) {
+  // Full throttle from 38 m short of the face's foot (z = 71.5) reaches it at about 15.5 m/s.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}}), 7.0, "60,1,33,0");
+  double approachSpeed = 0;
+  for (const json& s : samples) {
+    if (!s["vehicle"]["crashing"].get<bool>()) {
+      approachSpeed = s["vehicle"]["velMag"];
+      ASSERT_LT(at(s, "position", 2), 71.5) << "at " << s["t"] << ": up the face without crashing";
+      continue;
+    }
+    EXPECT_NEAR(approachSpeed, 15.0, 1.0);
+    EXPECT_GT(at(s, "position", 2), 68.0) << "crashed before reaching the face";
+    // A car that can sink has its engine wish switched off by the crash.
+    EXPECT_FALSE(s["vehicle"]["wantsToBeOn"].get<bool>());
+    return;
+  }
+  FAIL() << "never crashed";
+}
+
 TEST_F(Driving, ACarBelowTheFallLimitIsPutBackAtTheSpawnPoint) {
   // Off the edge of the world: it falls past -300 m and is put back where it started, at rest.
   json samples = drive(json::array(), 9.0, "320,5,0,0");
