@@ -1,4 +1,6 @@
-// The frame update of the vehicle controller: control values, speeds and the drivetrain.
+// The frame update of the vehicle controller: control values, speeds, sinking and the drivetrain.
+#include <algorithm>
+
 #include "vehicle/vehicle_parent.h"
 
 namespace airtime {
@@ -20,6 +22,7 @@ void VehicleParent::onFrame() {
   Vector3 overGround = v - otherVelocity;
   speedConstant = node().inverseTransformDirection(overGround);
   crabConstant = crabby ? crabby->inverseTransformDirection(overGround) : speedConstant;
+  updateSinking();
   if (crabby) {
     Vector3 e = crabby->localEulerAngles();
     crabby->setLocalEulerAngles({e.x, steer, e.z});
@@ -37,6 +40,15 @@ void VehicleParent::onFrame() {
   } else {
     wheelTorque = 0.0f;
   }
+}
+
+// Water raises the density and it settles back outside; the engine runs as wished (crashes and ToggleIgnition
+// change the wish) until the vehicle has sunk past 1.5, where it drowns.
+void VehicleParent::updateSinking() {
+  if (!canSink) return;
+  float change = sinkSpeed * 0.0001f * delta;
+  density = inWater ? std::min(2.0f, density + change) : std::max(initialDensity, density - change);
+  ignition = density <= 1.5f && wantsToBeOn;
 }
 
 void VehicleParent::readFrameControls() {

@@ -317,6 +317,7 @@ class VehicleParent : public Component {
 
   // Drivetrain.
   void updateSpeedLimit();
+  void updateSinking();
   void updateSteerLimit();
   void integrateDrive();
   void selectGear();

@@ -117,7 +117,8 @@ TEST_F(Driving, ABriefHandBrakeKeepsItParkedOnTheTenDegreeSlope) {
 }
 
 TEST_F(Driving, OffTheFifteenDegreeRampAtFifteenMetresPerSecondItDoesNotCrash) {
-  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 4.8}, {"accel", 0.5}}}), 9.0, "-60,1,10,0");
+  // As into the face: full throttle from 38 m short of the ramp's foot (z = 40.3), about 15.5 m/s there.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}}), 9.0, "-60,1,2.3,0");
   bool airborne = false;
   for (const json& s : samples) {
     airborne = airborne || at(s, "position", 1) > 3.0;
@@ -138,8 +139,10 @@ TEST_F(Driving, DrivingIntoTheFortyFiveDegreeFaceAtFifteenMetresPerSecondCrashes
     }
     EXPECT_NEAR(approachSpeed, 15.0, 1.0);
     EXPECT_GT(at(s, "position", 2), 68.0) << "crashed before reaching the face";
-    // A car that can sink has its engine wish switched off by the crash.
+    // The crash switches the engine off: the wish at once, the engine with the next frame.
     EXPECT_FALSE(s["vehicle"]["wantsToBeOn"].get<bool>());
+    EXPECT_FALSE(samples.back()["vehicle"]["ignition"].get<bool>());
+    EXPECT_TRUE(samples.back()["vehicle"]["crashing"].get<bool>());
     return;
   }
   FAIL() << "never crashed";

@@ -236,7 +236,8 @@ TEST_F(VehicleSetup, DensityIsClampedIntoItsInitialCopyOnly) {
   v.controller->density = 3;
   runSeconds(0.01);
   EXPECT_FLOAT_EQ(v.controller->initialDensity, 1.5f);
-  EXPECT_FLOAT_EQ(v.controller->density, 3);
+  // Start leaves density alone; out of water the frame update only lets it settle slowly back.
+  EXPECT_GT(v.controller->density, 2.99f);
 }
 
 TEST_F(VehicleSetup, DriftBoostStartsWithEmptyMeters) {
