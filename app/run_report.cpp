@@ -1,7 +1,6 @@
 #include "run_report.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/scene/field_json.h"
@@ -15,15 +14,6 @@ using nlohmann::json;
 constexpr double kSampleSeconds = 0.1;
 
 json vec(Vector3 v) { return json::array({v.x, v.y, v.z}); }
-
-// Every node of the scene, depth first.
-void forEachNode(SceneRuntime& scene, const std::function<void(Node&)>& visit) {
-  std::function<void(Node&)> walk = [&](Node& n) {
-    visit(n);
-    for (std::size_t i = 0; i < n.childCount(); ++i) walk(n.child(i));
-  };
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) walk(scene.root(i));
-}
 
 Vector3 velocityOf(const Node& node) {
   const RigidBody* body = node.getComponent<RigidBody>();
@@ -60,11 +50,13 @@ json RunReport::sample() const {
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;
-    forEachNode(engine_.scene(), [&](Node& n) {
-      if (n.name() != name) return;
-      if (!first) first = &n;
-      ++count;
-    });
+    SceneRuntime& scene = engine_.scene();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i)
+      forEachNode(scene.root(i), [&](Node& n) {
+        if (n.name() != name) return;
+        if (!first) first = &n;
+        ++count;
+      });
     json t = {{"count", count}};
     if (first) {
       t["position"] = vec(first->position());

@@ -154,6 +154,13 @@ class Node final : public Object {
   Vector3 localScale_ = Vector3::one();
 };
 
+// Calls visit on node and every node below it, parents before children.
+template <class Visit>
+void forEachNode(Node& node, const Visit& visit) {
+  visit(node);
+  for (std::size_t i = 0; i < node.childCount(); ++i) forEachNode(node.child(i), visit);
+}
+
 template <class T>
 Object* RefField<T>::resolveOn(Node& node) const {
   if constexpr (std::is_same_v<T, Node>) {

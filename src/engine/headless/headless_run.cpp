@@ -10,12 +10,6 @@
 namespace airtime {
 namespace {
 
-std::size_t countNodes(const Node& node) {
-  std::size_t n = 1;
-  for (std::size_t i = 0; i < node.childCount(); ++i) n += countNodes(node.child(i));
-  return n;
-}
-
 void describe(Node& node, const ComponentRegistry& registry, nlohmann::json& out) {
   Vector3 p = node.position();
   Quaternion q = node.rotation();
@@ -78,7 +72,8 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
   result.frames = engine.time().frameCount();
   result.gameSeconds = engine.time().time();
   result.fixedSteps = engine.fixedStepCount();
-  for (std::size_t i = 0; i < engine.scene().rootCount(); ++i) result.nodes += countNodes(engine.scene().root(i));
+  for (std::size_t i = 0; i < engine.scene().rootCount(); ++i)
+    forEachNode(engine.scene().root(i), [&result](Node&) { ++result.nodes; });
   result.stateHash = stateHash(engine.scene());
   return result;
 }

@@ -10,12 +10,6 @@
 namespace airtime {
 namespace {
 
-template <class Visit>
-void forEachNode(Node& node, const Visit& visit) {
-  visit(node);
-  for (std::size_t i = 0; i < node.childCount(); ++i) forEachNode(node.child(i), visit);
-}
-
 std::vector<Ref<Component>> componentsOf(Node& tree) {
   std::vector<Ref<Component>> found;
   forEachNode(tree, [&found](Node& n) {
