@@ -39,6 +39,7 @@ void InputState::setButton(std::string_view name, bool down) {
 }
 
 void InputState::beginFrame() {
+  if (source_) source_->beginFrame();
   downLastFrame_ = std::move(downThisFrame_);
   downThisFrame_ = down_;
 }

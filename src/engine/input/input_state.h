@@ -23,10 +23,16 @@ class InputState final : public Input, public EngineSystem {
   void setButton(std::string_view name, bool down);
   void setTouchAxis(std::string_view name, float value);
 
-  // Start of a frame: the buttons down now become the ones pressed and released compare with next time.
+  // A source polled at the start of every frame, before the snapshot below (the window's SdlInput); null
+  // for none. It must outlive its time here.
+  void setSource(EngineSystem* source) { source_ = source; }
+
+  // Start of a frame: the source writes its values, then the buttons down now become the ones pressed and
+  // released compare with next time.
   void beginFrame() override;
 
  private:
+  EngineSystem* source_ = nullptr;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, float, std::less<>> touchAxes_;
   std::set<std::string, std::less<>> down_;         // as the sources say now

@@ -1,0 +1,244 @@
+#include "engine/input/input_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <sstream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input_state.h"
+#include "engine/scene/field_json.h"
+#include "engine/scene/scene_file.h"
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+std::string describe(const json& value) {
+  std::string text = value.dump();
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+void checkKeys(const json& object, const std::string& path, std::span<const std::string_view> allowed,
+               std::string_view what) {
+  if (!object.is_object()) throw JsonFieldError(path, "expected " + std::string(what) + ", got " + describe(object));
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      throw JsonFieldError(path + "/" + key, "unknown key in " + std::string(what));
+  }
+}
+
+const json* member(const json& object, std::string_view key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::string textAt(const json& value, const std::string& path) {
+  if (!value.is_string()) throw JsonFieldError(path, "expected a text, got " + describe(value));
+  return value.get<std::string>();
+}
+
+float numberAt(const json& value, const std::string& path, float low, float high) {
+  if (!value.is_number()) throw JsonFieldError(path, "expected a number, got " + describe(value));
+  float v = value.get<float>();
+  if (!(v >= low && v <= high)) {
+    std::ostringstream range;
+    range << "expected a number from " << low << " to " << high << ", got " << describe(value);
+    throw JsonFieldError(path, range.str());
+  }
+  return v;
+}
+
+SDL_Keycode keyAt(const json& value, const std::string& path) {
+  std::string name = textAt(value, path);
+  SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) throw JsonFieldError(path, "unknown key name \"" + name + "\"");
+  return key;
+}
+
+SDL_GameControllerButton padButtonAt(const json& value, const std::string& path) {
+  std::string name = textAt(value, path);
+  SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+  if (button == SDL_CONTROLLER_BUTTON_INVALID)
+    throw JsonFieldError(path, "unknown game-controller button \"" + name + "\"");
+  return button;
+}
+
+SDL_GameControllerAxis padAxisAt(const json& value, const std::string& path) {
+  std::string name = textAt(value, path);
+  SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
+  if (axis == SDL_CONTROLLER_AXIS_INVALID) throw JsonFieldError(path, "unknown game-controller axis \"" + name + "\"");
+  return axis;
+}
+
+template <typename T, typename Read>
+std::vector<T> listAt(const json& value, const std::string& path, Read read) {
+  if (!value.is_array()) throw JsonFieldError(path, "expected a list of names, got " + describe(value));
+  std::vector<T> out;
+  for (std::size_t i = 0; i < value.size(); ++i) out.push_back(read(value[i], path + "/" + std::to_string(i)));
+  return out;
+}
+
+InputMap::Axis axisAt(const std::string& name, const json& j, const std::string& path) {
+  constexpr std::string_view kKeys[] = {"positive",    "negative",    "padAxis", "invert",  "padPositive",
+                                        "padNegative", "sensitivity", "gravity", "deadZone"};
+  checkKeys(j, path, kKeys, "an axis");
+  InputMap::Axis axis;
+  axis.name = name;
+  if (const json* v = member(j, "positive")) axis.positive = listAt<SDL_Keycode>(*v, path + "/positive", keyAt);
+  if (const json* v = member(j, "negative")) axis.negative = listAt<SDL_Keycode>(*v, path + "/negative", keyAt);
+  if (const json* v = member(j, "padAxis")) axis.padAxis = padAxisAt(*v, path + "/padAxis");
+  if (const json* v = member(j, "invert")) {
+    if (!v->is_boolean()) throw JsonFieldError(path + "/invert", "expected true or false, got " + describe(*v));
+    axis.invert = v->get<bool>();
+  }
+  if (const json* v = member(j, "padPositive"))
+    axis.padPositive = listAt<SDL_GameControllerButton>(*v, path + "/padPositive", padButtonAt);
+  if (const json* v = member(j, "padNegative"))
+    axis.padNegative = listAt<SDL_GameControllerButton>(*v, path + "/padNegative", padButtonAt);
+  if (const json* v = member(j, "sensitivity")) axis.sensitivity = numberAt(*v, path + "/sensitivity", 0.001f, 1e6f);
+  if (const json* v = member(j, "gravity")) axis.gravity = numberAt(*v, path + "/gravity", 0.001f, 1e6f);
+  if (const json* v = member(j, "deadZone")) axis.deadZone = numberAt(*v, path + "/deadZone", 0.0f, 0.99f);
+  return axis;
+}
+
+InputMap::Button buttonAt(const std::string& name, const json& j, const std::string& path) {
+  constexpr std::string_view kKeys[] = {"keys", "pad", "padAxis", "threshold"};
+  checkKeys(j, path, kKeys, "a button");
+  InputMap::Button button;
+  button.name = name;
+  if (const json* v = member(j, "keys")) button.keys = listAt<SDL_Keycode>(*v, path + "/keys", keyAt);
+  if (const json* v = member(j, "pad")) button.pad = listAt<SDL_GameControllerButton>(*v, path + "/pad", padButtonAt);
+  if (const json* v = member(j, "padAxis")) button.padAxis = padAxisAt(*v, path + "/padAxis");
+  if (const json* v = member(j, "threshold")) button.threshold = numberAt(*v, path + "/threshold", 0.01f, 1.0f);
+  return button;
+}
+
+template <typename T, typename Read>
+std::vector<T> sectionAt(const json& document, std::string_view key, Read read) {
+  std::vector<T> out;
+  const json* section = member(document, key);
+  if (!section) return out;
+  std::string path = "/" + std::string(key);
+  if (!section->is_object()) throw JsonFieldError(path, "expected an object of names, got " + describe(*section));
+  for (const auto& [name, value] : section->items()) out.push_back(read(name, value, path + "/" + name));
+  return out;
+}
+
+float towards(float value, float target, float maxStep) {
+  if (std::abs(target - value) <= maxStep) return target;
+  return value + (target > value ? maxStep : -maxStep);
+}
+
+template <typename T>
+bool any(const std::vector<T>& items, auto isDown) {
+  return std::any_of(items.begin(), items.end(), isDown);
+}
+
+}  // namespace
+
+const InputMap::Axis* InputMap::findAxis(std::string_view name) const {
+  for (const Axis& a : axes)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+const InputMap::Button* InputMap::findButton(std::string_view name) const {
+  for (const Button& b : buttons)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+InputMap parseInputMap(const json& document, const std::string& label) {
+  try {
+    constexpr std::string_view kKeys[] = {"axes", "buttons", "touchAxes"};
+    checkKeys(document, "", kKeys, "an input map");
+    InputMap map;
+    map.axes = sectionAt<InputMap::Axis>(document, "axes", axisAt);
+    map.buttons = sectionAt<InputMap::Button>(document, "buttons", buttonAt);
+    map.touchAxes = sectionAt<InputMap::Axis>(document, "touchAxes", axisAt);
+    for (const InputMap::Axis& a : map.axes)
+      if (map.findButton(a.name))
+        throw JsonFieldError("/buttons/" + a.name, "the name is an axis as well as a button");
+    return map;
+  } catch (const JsonFieldError& e) {
+    throw InputMapError(label + ": " + (e.path().empty() ? std::string("/") : e.path()) + ": " + e.what());
+  }
+}
+
+InputMap readInputMap(const std::filesystem::path& file) {
+  json document;
+  try {
+    document = readJsonFile(file, file.string());
+  } catch (const SceneFileError& e) {
+    throw InputMapError(e.what());
+  }
+  return parseInputMap(document, file.string());
+}
+
+InputMapper::InputMapper(InputMap map)
+    : map_(std::move(map)), keyAxes_(map_.axes.size(), 0.0f), keyTouchAxes_(map_.touchAxes.size(), 0.0f) {}
+
+void InputMapper::setKey(SDL_Keycode key, bool down) {
+  if (down) keys_.insert(key);
+  else keys_.erase(key);
+}
+
+void InputMapper::setPadAxis(SDL_GameControllerAxis axis, float value) {
+  if (axis > SDL_CONTROLLER_AXIS_INVALID && axis < SDL_CONTROLLER_AXIS_MAX)
+    padAxes_[static_cast<std::size_t>(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputMapper::setPadButton(SDL_GameControllerButton button, bool down) {
+  if (down) padButtons_.insert(button);
+  else padButtons_.erase(button);
+}
+
+void InputMapper::releaseKeys() { keys_.clear(); }
+
+void InputMapper::releasePad() {
+  padAxes_.fill(0.0f);
+  padButtons_.clear();
+}
+
+float InputMapper::step(const InputMap::Axis& axis, float& keyValue, float seconds) const {
+  auto keyDown = [this](SDL_Keycode k) { return keys_.contains(k); };
+  float target = (any(axis.positive, keyDown) ? 1.0f : 0.0f) - (any(axis.negative, keyDown) ? 1.0f : 0.0f);
+  float rate = target == 0.0f ? axis.gravity : axis.sensitivity;
+  keyValue = towards(keyValue, target, rate * std::max(seconds, 0.0f));
+  float pad = padValue(axis);
+  return std::abs(pad) > std::abs(keyValue) ? pad : keyValue;
+}
+
+float InputMapper::padValue(const InputMap::Axis& axis) const {
+  float value = 0.0f;
+  if (axis.padAxis != SDL_CONTROLLER_AXIS_INVALID) {
+    float raw = padAxes_[static_cast<std::size_t>(axis.padAxis)];
+    if (axis.invert) raw = -raw;
+    float size = std::abs(raw);
+    if (size > axis.deadZone) value = std::copysign((size - axis.deadZone) / (1.0f - axis.deadZone), raw);
+  }
+  auto buttonDown = [this](SDL_GameControllerButton b) { return padButtons_.contains(b); };
+  float buttons = (any(axis.padPositive, buttonDown) ? 1.0f : 0.0f) - (any(axis.padNegative, buttonDown) ? 1.0f : 0.0f);
+  return std::clamp(std::abs(buttons) > std::abs(value) ? buttons : value, -1.0f, 1.0f);
+}
+
+void InputMapper::update(float seconds, InputState& input) {
+  for (std::size_t i = 0; i < map_.axes.size(); ++i)
+    input.setAxis(map_.axes[i].name, step(map_.axes[i], keyAxes_[i], seconds));
+  for (std::size_t i = 0; i < map_.touchAxes.size(); ++i)
+    input.setTouchAxis(map_.touchAxes[i].name, step(map_.touchAxes[i], keyTouchAxes_[i], seconds));
+  auto keyDown = [this](SDL_Keycode k) { return keys_.contains(k); };
+  auto buttonDown = [this](SDL_GameControllerButton b) { return padButtons_.contains(b); };
+  for (const InputMap::Button& b : map_.buttons) {
+    bool down = any(b.keys, keyDown) || any(b.pad, buttonDown);
+    if (b.padAxis != SDL_CONTROLLER_AXIS_INVALID)
+      down = down || padAxes_[static_cast<std::size_t>(b.padAxis)] >= b.threshold;
+    input.setButton(b.name, down);
+  }
+}
+
+}  // namespace airtime

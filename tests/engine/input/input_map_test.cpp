@@ -1,0 +1,153 @@
+// The input map file and the translator from keys and pad controls to axes and buttons.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input_map.h"
+#include "engine/input/input_state.h"
+#include "support/files.h"
+
+namespace airtime {
+namespace {
+
+constexpr const char* kNames[] = {"Accel",   "Gas",        "Brake",      "Horizontal", "Vertical", "Roll",
+                                  "Boost",   "EBrake",     "UpShift",    "DownShift",  "CameraX",  "CameraY",
+                                  "Camera Mode", "Camera Pos", "Fire2",  "Reset",      "Respawn",  "Restart"};
+
+InputMap mapOf(const char* text) { return parseInputMap(nlohmann::json::parse(text), "test map"); }
+
+TEST(InputMapFile, LoadsAndMapsEveryInputNameToAKeyAndAPadControl) {
+  InputMap map = readInputMap(std::string(AIRTIME_ASSET_DIR) + "/input_map.json");
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    const InputMap::Axis* axis = map.findAxis(name);
+    const InputMap::Button* button = map.findButton(name);
+    ASSERT_TRUE(axis || button);
+    if (axis) {
+      EXPECT_FALSE(axis->positive.empty() && axis->negative.empty());
+      EXPECT_TRUE(axis->padAxis != SDL_CONTROLLER_AXIS_INVALID || !axis->padPositive.empty());
+    } else {
+      EXPECT_FALSE(button->keys.empty());
+      EXPECT_TRUE(!button->pad.empty() || button->padAxis != SDL_CONTROLLER_AXIS_INVALID);
+    }
+  }
+  const InputMap::Axis* accel = map.findAxis("Accel");
+  ASSERT_NE(accel, nullptr);
+  EXPECT_EQ(accel->positive, (std::vector<SDL_Keycode>{SDLK_w, SDLK_UP}));
+  EXPECT_EQ(accel->negative, (std::vector<SDL_Keycode>{SDLK_s, SDLK_DOWN}));
+  EXPECT_EQ(accel->padAxis, SDL_CONTROLLER_AXIS_LEFTY);
+  EXPECT_EQ(map.findButton("EBrake")->keys, std::vector<SDL_Keycode>{SDLK_SPACE});
+  EXPECT_EQ(map.findButton("Boost")->keys, std::vector<SDL_Keycode>{SDLK_LSHIFT});
+  EXPECT_EQ(map.findButton("Restart")->keys, std::vector<SDL_Keycode>{SDLK_r});
+  ASSERT_EQ(map.touchAxes.size(), 1u);
+  EXPECT_EQ(map.touchAxes[0].name, "Tilt");
+}
+
+TEST(InputMapper, HeldKeyRampsAtItsSensitivityAndFallsBackAtItsGravity) {
+  InputMapper mapper(mapOf(R"({"axes": {"Horizontal": {"positive": ["D"], "negative": ["A"],
+                                                        "sensitivity": 2, "gravity": 4}}})"));
+  InputState input;
+  mapper.setKey(SDLK_d, true);
+  const float rising[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f};
+  for (float expected : rising) {
+    mapper.update(0.1f, input);
+    EXPECT_NEAR(input.axis("Horizontal"), expected, 1e-5f);
+  }
+  mapper.setKey(SDLK_d, false);
+  const float falling[] = {0.6f, 0.2f, 0.0f, 0.0f};
+  for (float expected : falling) {
+    mapper.update(0.1f, input);
+    EXPECT_NEAR(input.axis("Horizontal"), expected, 1e-5f);
+  }
+  mapper.setKey(SDLK_a, true);
+  mapper.update(0.25f, input);
+  EXPECT_NEAR(input.axis("Horizontal"), -0.5f, 1e-5f);
+}
+
+TEST(InputMapper, OppositeKeysCancel) {
+  InputMapper mapper(mapOf(R"({"axes": {"Horizontal": {"positive": ["D", "Right"], "negative": ["A"],
+                                                        "sensitivity": 10, "gravity": 10}}})"));
+  InputState input;
+  mapper.setKey(SDLK_d, true);
+  mapper.update(1.0f, input);
+  ASSERT_FLOAT_EQ(input.axis("Horizontal"), 1.0f);
+  mapper.setKey(SDLK_a, true);
+  mapper.update(1.0f, input);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.0f);
+  mapper.setKey(SDLK_RIGHT, true);  // two positive keys still only cancel one negative
+  mapper.update(1.0f, input);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.0f);
+  mapper.setKey(SDLK_d, false);
+  mapper.setKey(SDLK_RIGHT, false);
+  mapper.update(1.0f, input);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), -1.0f);
+}
+
+TEST(InputMapper, PadAxisIsZeroInsideItsDeadZoneAndRescaledBeyond) {
+  InputMapper mapper(mapOf(R"({"axes": {"Accel": {"padAxis": "lefty", "invert": true, "deadZone": 0.2},
+                                        "Horizontal": {"padAxis": "leftx", "deadZone": 0.2}},
+                              "buttons": {"Gas": {"padAxis": "righttrigger", "threshold": 0.5}}})"));
+  InputState input;
+  mapper.setPadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.19f);
+  mapper.setPadAxis(SDL_CONTROLLER_AXIS_LEFTY, -0.15f);
+  mapper.update(0.1f, input);
+  EXPECT_EQ(input.axis("Horizontal"), 0.0f);
+  EXPECT_EQ(input.axis("Accel"), 0.0f);
+  mapper.setPadAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.6f);
+  mapper.setPadAxis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f);
+  mapper.update(0.0f, input);  // direct: no time needed
+  EXPECT_NEAR(input.axis("Horizontal"), -0.5f, 1e-5f);
+  EXPECT_NEAR(input.axis("Accel"), 1.0f, 1e-5f);
+  mapper.setPadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f);
+  mapper.update(0.0f, input);
+  input.beginFrame();
+  EXPECT_FALSE(input.held("Gas"));
+  mapper.setPadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.7f);
+  mapper.update(0.0f, input);
+  input.beginFrame();
+  EXPECT_TRUE(input.held("Gas"));
+  mapper.releasePad();
+  mapper.update(0.0f, input);
+  EXPECT_EQ(input.axis("Horizontal"), 0.0f);
+}
+
+void expectError(const char* text, const std::string& expected) {
+  TempDir dir;
+  std::filesystem::path file = dir.path() / "input_map.json";
+  writeBytes(file, text);
+  try {
+    readInputMap(file);
+    ADD_FAILURE() << "no error for " << text;
+  } catch (const InputMapError& e) {
+    std::string message = e.what();
+    EXPECT_EQ(message, file.string() + ": " + expected);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+}
+
+TEST(InputMapFile, BadFileGivesOneLineNamingFilePathAndFault) {
+  expectError(R"({"axes": {"Accel": {"positive": ["W", "Wq"]}}})",
+              "/axes/Accel/positive/1: unknown key name \"Wq\"");
+  expectError(R"({"buttons": {"EBrake": {"pad": ["jump"]}}})",
+              "/buttons/EBrake/pad/0: unknown game-controller button \"jump\"");
+  expectError(R"({"axes": {"Accel": {"padAxis": "leftz"}}})",
+              "/axes/Accel/padAxis: unknown game-controller axis \"leftz\"");
+  expectError(R"({"axes": {"Accel": {"sensitivity": "fast"}}})",
+              "/axes/Accel/sensitivity: expected a number, got \"fast\"");
+  expectError(R"({"axes": {"Accel": {"deadZone": 1.5}}})",
+              "/axes/Accel/deadZone: expected a number from 0 to 0.99, got 1.5");
+  expectError(R"({"axes": {"Accel": {"postive": ["W"]}}})", "/axes/Accel/postive: unknown key in an axis");
+  expectError(R"({"keys": {}})", "/keys: unknown key in an input map");
+  expectError("{\"axes\": {\n  \"Accel\": }}", "parse error at line 2, column 12: syntax error while parsing value - "
+                                              "unexpected '}'; expected '[', '{', or a literal");
+  TempDir dir;
+  try {
+    readInputMap(dir.path() / "missing.json");
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const InputMapError& e) {
+    EXPECT_EQ(std::string(e.what()), (dir.path() / "missing.json").string() + ": cannot read: No such file or directory");
+  }
+}
+
+}  // namespace
+}  // namespace airtime
