@@ -47,19 +47,26 @@ std::vector<float> periodicSecond(const std::function<float(float t)>& at) {
 
 float partial(int hz, float t, float phase = 0.0f) { return std::sin(kTwoPi * static_cast<float>(hz) * t + phase); }
 
-// A noisy loop: many whole-number partials in [lo, hi] Hz with seeded phases and amplitudes.
+// A noisy loop: many whole-number partials in [lo, hi] Hz with seeded phases and amplitudes. Each partial
+// turns by a fixed rotation per sample (in double precision, so it closes its last cycle exactly enough).
 std::vector<float> periodicNoise(std::uint32_t seed, int lo, int hi, int count) {
   Noise n(seed);
-  struct P { int hz; float amp; float phase; };
-  std::vector<P> parts;
-  for (int i = 0; i < count; ++i)
-    parts.push_back({lo + static_cast<int>((n.next() + 1.0f) * 0.5f * static_cast<float>(hi - lo)), n.uniform(0.2f, 1.0f),
-                     n.uniform(0.0f, kTwoPi)});
-  return periodicSecond([&](float t) {
-    float s = 0.0f;
-    for (const P& p : parts) s += p.amp * partial(p.hz, t, p.phase);
-    return s;
-  });
+  std::vector<double> out(kSampleRate, 0.0);
+  for (int i = 0; i < count; ++i) {
+    int hz = lo + static_cast<int>((n.next() + 1.0f) * 0.5f * static_cast<float>(hi - lo));
+    double amp = n.uniform(0.2f, 1.0f);
+    double phase = n.uniform(0.0f, kTwoPi);
+    double step = 2.0 * std::numbers::pi * hz / kSampleRate;
+    double c = std::cos(step), sn = std::sin(step);
+    double re = std::cos(phase), im = std::sin(phase);
+    for (double& v : out) {
+      v += amp * im;
+      double r = re * c - im * sn;
+      im = re * sn + im * c;
+      re = r;
+    }
+  }
+  return std::vector<float>(out.begin(), out.end());
 }
 
 void normalize(std::vector<float>& s, float peak = kPeak) {
@@ -290,7 +297,7 @@ std::string clipNameOf(std::string_view assetPath) {
 }
 
 void addLoader(AssetStore& assets) {
-  bank();  // made once, at start
+  // The bank is made on the first clip asked for (about 50 ms), not here: most tests and tools never need it.
   assets.addLoader(typeid(AudioClip), [](const std::filesystem::path&, const std::string& path) -> std::unique_ptr<Asset> {
     std::string name = clipNameOf(path);
     if (name.empty())

@@ -23,7 +23,7 @@ struct ClipInfo {
   bool loops = false;  // made to repeat without a seam
 };
 
-// Every clip by name, made on first call and kept for the run. Names: engine, boost, boost_start,
+// Every clip by name, made together on the first call and kept for the run. Names: engine, boost, boost_start,
 // boost_end, reverse_whine, screech, rim_scrape, tyre_thump, rim_thump, body_hit_1, body_hit_2,
 // body_hit_3, crash, spin_whoosh, freewheel_click, tyre_pop.
 const std::map<std::string, ClipInfo, std::less<>>& bank();
