@@ -143,7 +143,12 @@ void OpenAlOutput::sync(AudioSource& source, Voice& voice, float dt) {
   ALint state = stateOf(voice.al);
   bool devicePlaying = state == AL_PLAYING;
   bool restarted = source.isPlaying() && !source.loop && source.time() + 1e-4f < voice.lastTime;
-  if (source.isPlaying() && voice.clip && (!devicePlaying || restarted)) {
+  bool frozen = world_.time().timeScale() <= 0.0f;  // logical time holds, so the device holds too
+  if (frozen && source.isPlaying()) {
+    if (devicePlaying) alSourcePause(voice.al);
+  } else if (source.isPlaying() && voice.clip && state == AL_PAUSED && !restarted) {
+    alSourcePlay(voice.al);
+  } else if (source.isPlaying() && voice.clip && (!devicePlaying || restarted)) {
     alSourceStop(voice.al);
     alSourcef(voice.al, AL_SEC_OFFSET, source.time());
     alSourcePlay(voice.al);

@@ -142,6 +142,19 @@ TEST_F(AudioOutput, PauseHoldsTheDeviceAndResumeCarriesOn) {
   EXPECT_EQ(stateOf(al(s)), AL_PLAYING);
 }
 
+TEST_F(AudioOutput, FrozenGameTimeHoldsPlayingSources) {
+  AudioSource& s = speaker("engine", true);
+  s.play();
+  runFrames(1);
+  world().time().setTimeScale(0.0f);
+  runFrames(2);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_EQ(stateOf(al(s)), AL_PAUSED);
+  world().time().setTimeScale(1.0f);
+  runFrames(1);
+  EXPECT_EQ(stateOf(al(s)), AL_PLAYING);
+}
+
 TEST_F(AudioOutput, DisabledSourceLeavesTheDevice) {
   AudioSource& s = speaker("engine", true);
   unsigned name = al(s);
@@ -169,6 +182,46 @@ TEST_F(NoAudioOutput, HeadlessEngineHasNoDeviceAndSourcesStillRun) {
   EXPECT_TRUE(s.isPlaying());
   runFrames(4);
   EXPECT_FALSE(s.isPlaying());
+}
+
+// --- No device where one was asked for, in a child process with a driver that does not exist ---
+
+constexpr const char* kNoDeviceChildEnv = "AIRTIME_TEST_NO_DEVICE";
+
+TEST(NoDeviceChild, SoundIsSilentAndSaidOnce) {
+  if (!std::getenv(kNoDeviceChildEnv)) GTEST_SKIP() << "runs as the child of AudioNoDevice.EngineRunsSilently";
+  TempDir assets;
+  TempDir data;
+  std::ofstream(assets.path() / "build.json") << R"({"scenes": []})";
+  LogCapture logged;
+  Engine engine(EngineOptions{assets.path(), data.path() / "settings.json", true});
+  EXPECT_FALSE(engine.audio().hasDevice());
+  auto& clip = dynamic_cast<AudioClip&>(engine.assets().assetAt("sounds/freewheel_click.synth", typeid(AudioClip)));
+  auto& s = engine.world().createNode("Wheel").addComponent<AudioSource>();
+  s.clip = &clip;
+  s.play();
+  s.playOneShot(clip);
+  engine.setPaused(true);
+  engine.setPaused(false);
+  engine.runFrame(1.0 / 60.0);
+  EXPECT_TRUE(s.isPlaying());
+  for (int i = 0; i < 3; ++i) engine.runFrame(1.0 / 60.0);  // the 0.03 s clip is over
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(logged.messages(LogLevel::Info), std::vector<std::string>{"audio: no output device; sound is silent"});
+}
+
+TEST(AudioNoDevice, EngineRunsSilently) {
+  if (std::getenv(kNoDeviceChildEnv)) GTEST_SKIP();
+  TempDir dir;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = "env -u ALSOFT_CONF ALSOFT_DRIVERS=no_such_driver " + std::string(kNoDeviceChildEnv) +
+                        "=1 '" + self + "' --gtest_filter=NoDeviceChild.* > '" + (dir.path() / "child.log").string() +
+                        "' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream log(dir.path() / "child.log");
+  std::string childOutput((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << childOutput;
+  EXPECT_NE(childOutput.find("[       OK ] NoDeviceChild.SoundIsSilentAndSaidOnce"), std::string::npos) << childOutput;
 }
 
 // --- The wave writer, in a child process of this test program (driver settings are read once a process) ---
@@ -247,12 +300,13 @@ TEST(AudioWaveWriter, PlayedClipReachesTheFile) {
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string command = "env -u ALSOFT_DRIVERS ALSOFT_CONF='" + conf.string() + "' " + kWaveChildEnv + "='" +
                         wav.string() + "' '" + self +
-                        "' --gtest_filter=WaveWriterChild.* --gtest_also_run_disabled_tests > '" +
+                        "' --gtest_filter=WaveWriterChild.* > '" +
                         (dir.path() / "child.log").string() + "' 2>&1";
   int status = std::system(command.c_str());
   std::ifstream log(dir.path() / "child.log");
   std::string childOutput((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   ASSERT_EQ(status, 0) << childOutput;
+  ASSERT_NE(childOutput.find("[       OK ] WaveWriterChild."), std::string::npos) << childOutput;
   ASSERT_TRUE(std::filesystem::exists(wav)) << childOutput;
   std::vector<float> samples = readWav(wav);
   ASSERT_GT(samples.size(), 4410u) << "bytes in file: " << std::filesystem::file_size(wav);
