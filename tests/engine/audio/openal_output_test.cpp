@@ -104,6 +104,32 @@ TEST_F(AudioOutput, ListenerSitsAtTheMainCamera) {
   EXPECT_FLOAT_EQ(p[2], -6.0f);
 }
 
+TEST_F(AudioOutput, ListenerFacesWhereTheCameraLooks) {
+  world().createNode("Main Camera").setEulerAngles({0.0f, 90.0f, 0.0f});  // turned to face +x
+  runFrames(1);
+  ALfloat o[6] = {};
+  alGetListenerfv(AL_ORIENTATION, o);
+  EXPECT_NEAR(o[0], 1.0f, 1e-4f);
+  EXPECT_NEAR(o[1], 0.0f, 1e-4f);
+  EXPECT_NEAR(o[2], 0.0f, 1e-4f);
+  EXPECT_NEAR(o[4], 1.0f, 1e-4f);  // up stays up
+}
+
+TEST_F(AudioOutput, VelocityFromTheNodeScaledByDopplerLevel) {
+  AudioSource& s = speaker("engine", true);
+  s.dopplerLevel = 0.5f;
+  s.play();
+  runFrames(1);
+  for (int i = 1; i <= 3; ++i) {
+    s.node().setPosition({0.0f, 0.0f, 0.5f * static_cast<float>(i)});  // 0.5 m a 1/60 s frame: 30 m/s
+    runFrames(1);
+  }
+  ALfloat v[3] = {};
+  alGetSourcefv(al(s), AL_VELOCITY, v);
+  EXPECT_NEAR(v[0], 0.0f, 1e-3f);
+  EXPECT_NEAR(v[2], -15.0f, 0.05f);  // 30 m/s along +z, halved, in OpenAL's axes
+}
+
 TEST_F(AudioOutput, OneShotClipStopsWhenItsLogicalPlayEnds) {
   AudioSource& s = speaker("tyre_pop", false);  // 0.25 s
   s.play();
