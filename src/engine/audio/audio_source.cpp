@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_watch.h"
 #include "platform/world.h"
 
 namespace airtime {
+namespace {
+AudioSourceWatcher* watcher_ = nullptr;
+}  // namespace
+
+AudioSourceWatcher* audioWatcher() { return watcher_; }
+void setAudioWatcher(AudioSourceWatcher* watcher) { watcher_ = watcher; }
 
 void AudioSource::visitFields(FieldVisitor& f) {
   field(f, "clip", clip);
@@ -25,15 +32,20 @@ void AudioSource::stop() {
   time_ = 0.0f;
 }
 
-void AudioSource::playOneShot(const AudioClip&, float) {
+void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
   // One-shots mix over the source's own clip and leave its state alone; only the device hears them.
+  if (AudioSourceWatcher* w = audioWatcher()) w->oneShot(*this, oneShot, volumeScale);
 }
 
 void AudioSource::onEnable() {
   if (playOnAwake) play();
+  if (AudioSourceWatcher* w = audioWatcher()) w->sourceEnabled(*this);
 }
 
-void AudioSource::onDisable() { playing_ = false; }
+void AudioSource::onDisable() {
+  playing_ = false;
+  if (AudioSourceWatcher* w = audioWatcher()) w->sourceDisabled(*this);
+}
 
 void AudioSource::onFrame() {
   if (!playing_ || !clip) return;

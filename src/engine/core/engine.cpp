@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/audio/synth.h"
 #include "engine/core/engine_components.h"
 #include "engine/scene/scene_file.h"
 #include "platform/log.h"
@@ -29,6 +30,9 @@ Engine::Engine(const EngineOptions& options)
   loop_.addSystem(input_);  // first: input is read before the steps
   loop_.addSystem(physics_);
   registerEngineComponents(registry_);
+  synth::addLoader(assets_);
+  audio_ = std::make_unique<OpenAlOutput>(runtime_, options.audioOutput);
+  loop_.addSystem(*audio_);
 }
 
 Engine::~Engine() {

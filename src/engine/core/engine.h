@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/openal_output.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/input_state.h"
@@ -21,6 +22,9 @@ struct EngineOptions {
   // Scene files, templates and build.json (the build list).
   std::filesystem::path assetRoot;
   std::filesystem::path settingsFile;
+  // Open the sound device. Headless runs and tests leave it off and stay silent; the sources' logical
+  // state is the same either way.
+  bool audioOutput = false;
 };
 
 class Engine {
@@ -42,6 +46,9 @@ class Engine {
   Settings& settings() { return settings_; }
   BulletPhysics& physics() { return physics_; }
   InputState& input() { return input_; }
+  OpenAlOutput& audio() { return *audio_; }
+  // Silences sound while the window is minimised, and resumes it.
+  void setPaused(bool paused) { audio_->setPaused(paused); }
 
   void addSystem(EngineSystem& system) { loop_.addSystem(system); }
   void runFrame(double realSeconds) { loop_.runFrame(realSeconds); }
@@ -58,6 +65,7 @@ class Engine {
   AssetStore assets_;
   SceneManager scenes_;
   FrameLoop loop_{time_, runtime_, scheduler_, scenes_};
+  std::unique_ptr<OpenAlOutput> audio_;
 };
 
 }  // namespace airtime
