@@ -15,7 +15,7 @@ struct Spawn {
 };
 
 struct CommandLine {
-  enum class Mode { Play, Run };
+  enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
   std::string scene;          // run: build-list name or file
   std::string vehicle;        // run: template name or asset path replacing the hub's first vehicle
@@ -25,6 +25,7 @@ struct CommandLine {
   double seconds = 5.0;
   double fps = 60.0;
   std::string reportFile;     // run: where the JSON report goes; "-" for standard output
+  std::string outFile;        // shot: the PNG written
   std::string assetDir;       // empty: the game's own assets
   std::string dataDir;        // empty: the user's data folder
 };

@@ -1,4 +1,5 @@
-// The airtime command: the game from scene 0 of the build, or `airtime run`, a headless run of one scene.
+// The airtime command: the game from scene 0 of the build, `airtime run`, a headless run of one scene, or
+// `airtime shot`, one drawn frame of a scene as a PNG.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
 #include "engine/log/log_sinks.h"
+#include "engine/render/screenshot.h"
 #include "game_components.h"
 #include "run_command.h"
 
@@ -31,6 +33,17 @@ int play(Engine& engine, const CommandLine& cl) {
   return 0;
 }
 
+int shot(Engine& engine, const CommandLine& cl) {
+  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile});
+  if (!result.ok) {
+    std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
+    return 2;
+  }
+  std::printf("airtime: wrote %s (%d x %d, %d draw calls) after %.2f s of \"%s\"\n", cl.outFile.c_str(),
+              result.width, result.height, result.drawCalls, cl.seconds, cl.scene.c_str());
+  return 0;
+}
+
 int start(const CommandLine& cl) {
   std::filesystem::path dataDir =
       cl.dataDir.empty() ? defaultSettingsPath().parent_path() : std::filesystem::path(cl.dataDir);
@@ -42,7 +55,12 @@ int start(const CommandLine& cl) {
                                                       : std::filesystem::path(cl.assetDir);
   Engine engine({assets, dataDir / "settings.json"});
   registerGameComponents(engine.registry());
-  return cl.mode == CommandLine::Mode::Run ? runCommand(engine, cl) : play(engine, cl);
+  switch (cl.mode) {
+    case CommandLine::Mode::Run: return runCommand(engine, cl);
+    case CommandLine::Mode::Shot: return shot(engine, cl);
+    case CommandLine::Mode::Play: break;
+  }
+  return play(engine, cl);
 }
 
 }  // namespace
