@@ -5,7 +5,7 @@
 namespace airtime {
 
 const char* const kUsage =
-    "usage: airtime [--assets DIR] [--data-dir DIR]\n"
+    "usage: airtime [--seconds S] [--assets DIR] [--data-dir DIR]\n"
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
     "                   [--track NAME]... [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
     "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
@@ -60,8 +60,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (cl.mode == CommandLine::Mode::Shot && !shared && !shotFlag) return fail(flag + " does not belong to 'airtime shot'");
     if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&
-        (flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--report" || flag == "--vehicle" ||
-         flag == "--spawn" || flag == "--inputs" || flag == "--track"))
+        (flag == "--scene" || flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--spawn" ||
+         flag == "--inputs" || flag == "--track"))
       return fail(flag + " belongs to 'airtime run'");
     if (flag == "--scene") {
       cl.scene = value;
@@ -69,6 +69,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       double number = 0;
       if (!parseNumber(value, number) || !(number > 0)) return fail(flag + " needs a positive number, got \"" + value + "\"");
       (flag == "--seconds" ? cl.seconds : cl.fps) = number;
+      if (flag == "--seconds") cl.secondsGiven = true;
     } else if (flag == "--out") {
       cl.outFile = value;
     } else if (flag == "--report") {

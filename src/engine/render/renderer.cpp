@@ -230,6 +230,30 @@ void Renderer::render() {
   glBindVertexArray(0);
 }
 
+bool Renderer::pumpEvents() {
+  bool running = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) running = false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+      resize(w, h);
+    }
+  }
+  return running;
+}
+
+bool displayAvailable() {
+  auto named = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
+  if (named("SDL_VIDEODRIVER")) {
+    std::string driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != "offscreen" && driver != "dummy";
+  }
+  return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
 void Renderer::present() {
   if (ok()) SDL_GL_SwapWindow(window_);
 }

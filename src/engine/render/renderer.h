@@ -48,6 +48,8 @@ class Renderer final : public EngineSystem {
   int drawCalls() const { return drawCalls_; }
   // Follows a resized window.
   void resize(int width, int height);
+  // Handles the window's events (resizing among them); false once the player has asked to quit.
+  bool pumpEvents();
 
   SDL_Window* window() const { return window_; }
 
@@ -68,6 +70,9 @@ class Renderer final : public EngineSystem {
   std::string error_;
   std::map<std::pair<int, int>, GpuMesh> meshes_;
 };
+
+// True when a window can be shown: a display is named, or a video driver other than "offscreen" or "dummy".
+bool displayAvailable();
 
 // Writes RGBA pixels (top row first) as a PNG; false when the file cannot be written.
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
