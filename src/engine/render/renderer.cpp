@@ -65,9 +65,9 @@ Matrix modelMatrix(const MeshRenderer& renderer) {
                      node.transformVector(Vector3::forward() * atLeast(size.z)), node.transformPoint(renderer.center));
 }
 
-unsigned compile(GLenum type, const char* body, std::string& error) {
+unsigned compile(GLenum type, const char* preamble, const char* body, std::string& error) {
   unsigned shader = glCreateShader(type);
-  const char* parts[] = {shaders::kDesktopPreamble, body};
+  const char* parts[] = {preamble, body};
   glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint done = 0;
@@ -90,9 +90,10 @@ Renderer::Renderer(World& world, const RendererOptions& options)
     error_ = std::string("no video: ") + SDL_GetError();
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
@@ -105,11 +106,11 @@ Renderer::Renderer(World& world, const RendererOptions& options)
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    error_ = std::string(options.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") + SDL_GetError();
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!buildProgram()) return;
+  if (!buildProgram(options.gles ? shaders::kEsPreamble : shaders::kDesktopPreamble)) return;
   log::info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
@@ -128,10 +129,10 @@ Renderer::~Renderer() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Renderer::buildProgram() {
-  unsigned vs = compile(GL_VERTEX_SHADER, shaders::kLitVertex, error_);
+bool Renderer::buildProgram(const char* preamble) {
+  unsigned vs = compile(GL_VERTEX_SHADER, preamble, shaders::kLitVertex, error_);
   if (vs == 0) return false;
-  unsigned fs = compile(GL_FRAGMENT_SHADER, shaders::kLitFragment, error_);
+  unsigned fs = compile(GL_FRAGMENT_SHADER, preamble, shaders::kLitFragment, error_);
   if (fs == 0) {
     glDeleteShader(vs);
     return false;

@@ -24,6 +24,7 @@ struct RendererOptions {
   std::string title = "Airtime";
   bool resizable = false;
   bool hidden = false;  // for screenshots: nothing is shown on screen
+  bool gles = false;    // an OpenGL ES 3.0 context and GLSL ES 3.00 shaders, as on phones
 };
 
 class Renderer final : public EngineSystem {
@@ -59,7 +60,7 @@ class Renderer final : public EngineSystem {
     int indexCount = 0;
   };
   const GpuMesh& mesh(PrimitiveKind kind, PrimitiveAxis axis);
-  bool buildProgram();
+  bool buildProgram(const char* preamble);
 
   World& world_;
   SDL_Window* window_ = nullptr;

@@ -22,7 +22,7 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options) {
     return shot;
   }
   useOffscreenVideoWithoutDisplay();
-  Renderer renderer(engine.world(), {options.width, options.height, "Airtime", false, true});
+  Renderer renderer(engine.world(), {options.width, options.height, "Airtime", false, true, options.gles});
   if (!renderer.ok()) {
     shot.error = renderer.error();
     return shot;

@@ -16,6 +16,7 @@ struct ShotOptions {
   int width = 1280;
   int height = 720;
   std::string pngFile;  // empty: keep the pixels only
+  bool gles = false;    // draw with OpenGL ES 3.0 and GLSL ES 3.00
 };
 
 struct ShotResult {

@@ -77,6 +77,18 @@ TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
   EXPECT_GT(ground.g, ground.b + 20);
 }
 
+TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
+  ShotOptions options{"Proving Ground", 1.0, 60.0, 320, 180, {}};
+  options.gles = true;
+  ShotResult shot = takeShot(*engine_, options);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  EXPECT_EQ(shot.drawCalls, 11);
+  std::set<int> colours;
+  for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+    colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 8u);
+}
+
 TEST(PrimitiveMesh, EveryShapeFitsTheUnitBoxWithUnitNormals) {
   for (int kind = 0; kind <= static_cast<int>(PrimitiveKind::Plane); ++kind)
     for (int axis = 0; axis <= static_cast<int>(PrimitiveAxis::Z); ++axis) {
