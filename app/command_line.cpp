@@ -5,9 +5,10 @@
 namespace airtime {
 
 const char* const kUsage =
-    "usage: airtime [--assets DIR] [--data-dir DIR]\n"
+    "usage: airtime [--seconds S] [--assets DIR] [--data-dir DIR]\n"
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
-    "                   [--track NAME]... [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n";
+    "                   [--track NAME]... [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
+    "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
 
@@ -41,6 +42,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   if (i < args.size() && args[i] == "run") {
     cl.mode = CommandLine::Mode::Run;
     ++i;
+  } else if (i < args.size() && args[i] == "shot") {
+    cl.mode = CommandLine::Mode::Shot;
+    cl.seconds = 1.0;  // time for the car to settle on its wheels
+    ++i;
   }
   auto fail = [&error](std::string message) {
     error = std::move(message);
@@ -51,9 +56,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (i + 1 >= args.size()) return fail("missing value after " + flag);
     const std::string& value = args[++i];
     bool shared = flag == "--assets" || flag == "--data-dir";
-    if (!shared && cl.mode != CommandLine::Mode::Run &&
-        (flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--report" || flag == "--vehicle" ||
-         flag == "--spawn" || flag == "--inputs" || flag == "--track"))
+    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out";
+    if (cl.mode == CommandLine::Mode::Shot && !shared && !shotFlag) return fail(flag + " does not belong to 'airtime shot'");
+    if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
+    if (!shared && cl.mode == CommandLine::Mode::Play &&
+        (flag == "--scene" || flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--spawn" ||
+         flag == "--inputs" || flag == "--track"))
       return fail(flag + " belongs to 'airtime run'");
     if (flag == "--scene") {
       cl.scene = value;
@@ -61,6 +69,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       double number = 0;
       if (!parseNumber(value, number) || !(number > 0)) return fail(flag + " needs a positive number, got \"" + value + "\"");
       (flag == "--seconds" ? cl.seconds : cl.fps) = number;
+      if (flag == "--seconds") cl.secondsGiven = true;
+    } else if (flag == "--out") {
+      cl.outFile = value;
     } else if (flag == "--report") {
       cl.reportFile = value;
     } else if (flag == "--vehicle") {
@@ -82,6 +93,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
   }
   if (cl.mode == CommandLine::Mode::Run && cl.scene.empty()) return fail("'airtime run' needs --scene");
+  if (cl.mode == CommandLine::Mode::Shot && (cl.scene.empty() || cl.outFile.empty()))
+    return fail("'airtime shot' needs --scene and --out");
   return cl;
 }
 

@@ -15,7 +15,7 @@ struct Spawn {
 };
 
 struct CommandLine {
-  enum class Mode { Play, Run };
+  enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
   std::string scene;          // run: build-list name or file
   std::string vehicle;        // run: template name or asset path replacing the hub's first vehicle
@@ -23,8 +23,10 @@ struct CommandLine {
   std::string inputsFile;     // run: timed control values
   std::vector<std::string> tracked;  // run: object names reported in every sample
   double seconds = 5.0;
+  bool secondsGiven = false;  // play: the window closes by itself after that many seconds
   double fps = 60.0;
   std::string reportFile;     // run: where the JSON report goes; "-" for standard output
+  std::string outFile;        // shot: the PNG written
   std::string assetDir;       // empty: the game's own assets
   std::string dataDir;        // empty: the user's data folder
 };

@@ -1,4 +1,6 @@
-// The airtime command: the game from scene 0 of the build, or `airtime run`, a headless run of one scene.
+// The airtime command: the game from scene 0 of the build, `airtime run`, a headless run of one scene, or
+// `airtime shot`, one drawn frame of a scene as a PNG.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,20 +9,49 @@
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
 #include "engine/log/log_sinks.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
 #include "game_components.h"
 #include "run_command.h"
 
 namespace airtime {
 namespace {
 
+// The game window at scene 0 on the real clock, until the player closes it (or --seconds have passed).
+// Returns false when no window opens.
+bool playInWindow(Engine& engine, const CommandLine& cl) {
+  Renderer renderer(engine.world(), {1280, 720, "Airtime", true, false});
+  if (!renderer.ok()) {
+    std::fprintf(stderr, "airtime: no game window: %s\n", renderer.error().c_str());
+    return false;
+  }
+  engine.addSystem(renderer);
+  engine.scenes().load(0);
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now(), last = start;
+  long long frames = 0;
+  while (renderer.pumpEvents()) {
+    Clock::time_point now = Clock::now();
+    engine.runFrame(std::chrono::duration<double>(now - last).count());
+    last = now;
+    renderer.present();
+    ++frames;
+    if (cl.secondsGiven && std::chrono::duration<double>(now - start).count() >= cl.seconds) break;
+  }
+  engine.removeSystem(renderer);
+  std::printf("airtime: played \"%s\" in a window for %lld frames\n", engine.scenes().activeName().c_str(), frames);
+  return true;
+}
+
 int play(Engine& engine, const CommandLine& cl) {
   if (engine.scenes().countInBuild() == 0) {
     std::fprintf(stderr, "airtime: the build list has no scenes\n");
     return 1;
   }
-  // The game window comes with the renderer; until then the game plays its first scene headless.
+  if (displayAvailable() && playInWindow(engine, cl)) return 0;
+  // With no display the game plays its first scene headless on the virtual clock.
   HeadlessOptions options{engine.scenes().build().at(0).name, cl.seconds, cl.fps, {}, {}, {}};
-  std::printf("airtime: no game window in this build yet; playing scene 0 headless for %.1f s\n", options.seconds);
+  std::printf("airtime: no display; playing scene 0 headless for %.1f s\n", options.seconds);
   HeadlessResult result = runHeadless(engine, options);
   if (!result.loaded) {
     std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
@@ -28,6 +59,17 @@ int play(Engine& engine, const CommandLine& cl) {
   }
   std::printf("airtime: ran \"%s\" for %lld frames: %.2f s of game time, %lld physics steps, %zu objects\n",
               result.sceneName.c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
+  return 0;
+}
+
+int shot(Engine& engine, const CommandLine& cl) {
+  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile});
+  if (!result.ok) {
+    std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
+    return 2;
+  }
+  std::printf("airtime: wrote %s (%d x %d, %d draw calls) after %.2f s of \"%s\"\n", cl.outFile.c_str(),
+              result.width, result.height, result.drawCalls, cl.seconds, cl.scene.c_str());
   return 0;
 }
 
@@ -42,7 +84,12 @@ int start(const CommandLine& cl) {
                                                       : std::filesystem::path(cl.assetDir);
   Engine engine({assets, dataDir / "settings.json"});
   registerGameComponents(engine.registry());
-  return cl.mode == CommandLine::Mode::Run ? runCommand(engine, cl) : play(engine, cl);
+  switch (cl.mode) {
+    case CommandLine::Mode::Run: return runCommand(engine, cl);
+    case CommandLine::Mode::Shot: return shot(engine, cl);
+    case CommandLine::Mode::Play: break;
+  }
+  return play(engine, cl);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -21,8 +23,8 @@ class AirtimeCommand : public testing::Test {
   TempDir data_;
 };
 
-TEST_F(AirtimeCommand, PlayingRunsSceneZeroAndSaysWhatItDid) {
-  Outcome o = runAirtime(dataDir());
+TEST_F(AirtimeCommand, PlayingWithoutADisplayRunsSceneZeroHeadlessAndSaysWhatItDid) {
+  Outcome o = runAirtimeWithoutDisplay(dataDir());
   EXPECT_EQ(o.exitCode, 0) << o.output;
   EXPECT_NE(o.output.find("ran \"Proving Ground\" for 300 frames: 5.00 s of game time"), std::string::npos)
       << o.output;
@@ -96,6 +98,9 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, got \"1,2,3\""},
       {"--scene X", "--scene belongs to 'airtime run'"},
       {"--colour red", "unknown option --colour"},
+      {"shot --scene X", "'airtime shot' needs --scene and --out"},
+      {"shot --scene X --out a.png --report r.json", "--report does not belong to 'airtime shot'"},
+      {"run --scene X --out a.png", "--out belongs to 'airtime shot'"},
   };
   for (const auto& u : usage) {
     SCOPED_TRACE(u.args);
@@ -103,6 +108,33 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_NE(o.output.find(u.message), std::string::npos) << o.output;
   }
+}
+
+TEST_F(AirtimeCommand, ShotWritesAPictureOfTheSceneWithoutADisplay) {
+  std::filesystem::path png = data_.path() / "shot.png";
+  Outcome o = runAirtimeWithoutDisplay("shot --scene \"Proving Ground\" --seconds 0.5 --out " + png.string() + " " +
+                                       dataDir());
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_NE(o.output.find("1280 x 720, 11 draw calls"), std::string::npos) << o.output;
+  std::ifstream in(png, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  // The header's width and height, big-endian.
+  auto word = [&bytes](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  EXPECT_EQ(word(16), 1280);
+  EXPECT_EQ(word(20), 720);
+}
+
+TEST_F(AirtimeCommand, ShotOfAnUnknownSceneFailsWithAReason) {
+  Outcome o = runAirtimeWithoutDisplay("shot --scene Nowhere --out " + (data_.path() / "x.png").string() + " " +
+                                       dataDir());
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.output.find("no scene named \"Nowhere\""), std::string::npos) << o.output;
+  EXPECT_FALSE(std::filesystem::exists(data_.path() / "x.png"));
 }
 
 }  // namespace

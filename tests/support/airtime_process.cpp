@@ -6,8 +6,19 @@
 
 namespace airtime {
 
-ProcessOutcome runAirtime(const std::string& args) {
-  std::string command = std::string(AIRTIME_EXE) + " " + args + " 2>&1";
+namespace {
+ProcessOutcome runCommand(const std::string& command);
+}  // namespace
+
+ProcessOutcome runAirtime(const std::string& args) { return runCommand(std::string(AIRTIME_EXE) + " " + args + " 2>&1"); }
+
+ProcessOutcome runAirtimeWithoutDisplay(const std::string& args) {
+  return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(AIRTIME_EXE) + " " + args +
+                    " 2>&1");
+}
+
+namespace {
+ProcessOutcome runCommand(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, "popen failed"};
   std::string output;
@@ -16,5 +27,6 @@ ProcessOutcome runAirtime(const std::string& args) {
   int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
+}  // namespace
 
 }  // namespace airtime

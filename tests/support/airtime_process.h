@@ -12,5 +12,7 @@ struct ProcessOutcome {
 
 // args are appended to the executable's path as a shell would split them.
 ProcessOutcome runAirtime(const std::string& args);
+// As runAirtime, with no display and no video driver named, as on a headless CI machine.
+ProcessOutcome runAirtimeWithoutDisplay(const std::string& args);
 
 }  // namespace airtime

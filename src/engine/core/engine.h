@@ -51,6 +51,8 @@ class Engine {
   void setPaused(bool paused) { audio_->setPaused(paused); }
 
   void addSystem(EngineSystem& system) { loop_.addSystem(system); }
+  // A system that goes before the engine leaves the loop first.
+  void removeSystem(EngineSystem& system) { loop_.removeSystem(system); }
   void runFrame(double realSeconds) { loop_.runFrame(realSeconds); }
   long long fixedStepCount() const { return loop_.fixedStepCount(); }
 

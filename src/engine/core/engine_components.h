@@ -1,9 +1,10 @@
-// The engine's own components (physics, sound) by the names scene files use.
+// The engine's own components (physics, sound, cameras and mesh renderers) by the names scene files use.
 #pragma once
 
 #include "platform/component_registry.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -16,6 +17,8 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<MeshCollider>("MeshCollider");
   registry.add<WheelCollider>("WheelCollider");
   registry.add<AudioSource>("AudioSource");
+  registry.add<Camera>("Camera");
+  registry.add<MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace airtime

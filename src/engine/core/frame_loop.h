@@ -5,6 +5,7 @@
 // Fixed steps are taken from scaled game time with the fixed step length in force at each step.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/time.h"
@@ -25,6 +26,7 @@ class FrameLoop {
   FrameLoop(Time& time, SceneRuntime& scene, Scheduler& scheduler, SceneManager& scenes);
 
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+  void removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
   void runFrame(double realSeconds);
   long long fixedStepCount() const { return fixedSteps_; }
 

@@ -1,0 +1,43 @@
+#include "engine/render/screenshot.h"
+
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/headless/headless_run.h"
+#include "engine/render/renderer.h"
+
+namespace airtime {
+
+void useOffscreenVideoWithoutDisplay() {
+  auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+ShotResult takeShot(Engine& engine, const ShotOptions& options) {
+  ShotResult shot;
+  HeadlessOptions run{options.scene, options.seconds, options.fps, {}, {}, {}};
+  HeadlessResult played = runHeadless(engine, run);
+  if (!played.loaded) {
+    shot.error = played.error;
+    return shot;
+  }
+  useOffscreenVideoWithoutDisplay();
+  Renderer renderer(engine.world(), {options.width, options.height, "Airtime", false, true, options.gles});
+  if (!renderer.ok()) {
+    shot.error = renderer.error();
+    return shot;
+  }
+  renderer.render();
+  shot.width = renderer.width();
+  shot.height = renderer.height();
+  shot.drawCalls = renderer.drawCalls();
+  shot.rgba = renderer.readPixels();
+  if (!options.pngFile.empty() && !writePng(options.pngFile, shot.width, shot.height, shot.rgba)) {
+    shot.error = "cannot write " + options.pngFile;
+    return shot;
+  }
+  shot.ok = true;
+  return shot;
+}
+
+}  // namespace airtime

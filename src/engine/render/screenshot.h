@@ -1,0 +1,37 @@
+// One frame of a scene, drawn after it has played headless for a while, as pixels and as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace airtime {
+
+class Engine;
+
+struct ShotOptions {
+  std::string scene;  // a build-list name or a scene file path
+  double seconds = 0.0;
+  double fps = 60.0;
+  int width = 1280;
+  int height = 720;
+  std::string pngFile;  // empty: keep the pixels only
+  bool gles = false;    // draw with OpenGL ES 3.0 and GLSL ES 3.00
+};
+
+struct ShotResult {
+  bool ok = false;
+  std::string error;
+  int width = 0;
+  int height = 0;
+  int drawCalls = 0;
+  std::vector<std::uint8_t> rgba;  // top row first
+};
+
+// With no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver chosen, picks SDL's offscreen driver.
+void useOffscreenVideoWithoutDisplay();
+
+// Plays the scene on the virtual clock for `seconds`, then draws one frame from its main camera.
+ShotResult takeShot(Engine& engine, const ShotOptions& options);
+
+}  // namespace airtime

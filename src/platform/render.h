@@ -1,0 +1,75 @@
+// What the game sees of drawing: cameras (with the projections between world, viewport and screen) and mesh
+// renderers that draw a primitive shape in one colour. The projections are plain math and need no window.
+#pragma once
+
+#include <string_view>
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/vector.h"
+
+namespace airtime {
+
+class World;
+
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;  // unit length
+  Vector3 getPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A view into the world. Viewport points run 0..1 from the bottom left; screen points are pixels from the
+// bottom left. In both, z is the distance in front of the camera along its forward axis, in metres.
+class Camera final : public Component {
+ public:
+  void visitFields(FieldVisitor& f) override;
+  int executionOrder() const override { return execution_order::kCamera; }
+
+  // The camera of the node tagged "MainCamera", or else the first enabled camera; null when there is none.
+  static Camera* main(World& world);
+
+  bool orthographic = false;
+  float fieldOfView = 60.0f;       // vertical, degrees (perspective)
+  float orthographicSize = 5.0f;   // half the view's height, metres (orthographic)
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor{0.53f, 0.70f, 0.88f, 1.0f};
+  // The size of the picture it draws, in pixels; the renderer keeps it up to date.
+  int pixelWidth = 1280;
+  int pixelHeight = 720;
+
+  float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.0f; }
+
+  Vector3 worldToViewportPoint(Vector3 world) const;
+  Vector3 viewportToWorldPoint(Vector3 viewport) const;
+  Vector3 worldToScreenPoint(Vector3 world) const;
+  Vector3 screenToWorldPoint(Vector3 screen) const;
+  // From the near plane through a pixel.
+  Ray screenPointToRay(Vector3 screen) const;
+  Ray viewportPointToRay(Vector3 viewport) const;
+
+  // Camera axes (x right, y up, z forward) to and from world points, ignoring scale.
+  Vector3 worldToCameraPoint(Vector3 world) const;
+  Vector3 cameraToWorldPoint(Vector3 local) const;
+};
+
+enum class PrimitiveKind { Box, Wedge, Cylinder, Sphere, Capsule, Plane };
+inline constexpr std::string_view kPrimitiveKindNames[] = {"Box", "Wedge", "Cylinder", "Sphere", "Capsule", "Plane"};
+// The long axis of a cylinder or capsule, in the node's axes.
+enum class PrimitiveAxis { X, Y, Z };
+inline constexpr std::string_view kPrimitiveAxisNames[] = {"X", "Y", "Z"};
+
+// Draws one primitive, centred on `center` in the node's axes and filling a box of `size` there.
+// A wedge rises from its low edge at -z to its full height at +z; a plane lies flat at its centre.
+class MeshRenderer final : public Component {
+ public:
+  void visitFields(FieldVisitor& f) override;
+
+  PrimitiveKind primitive = PrimitiveKind::Box;
+  PrimitiveAxis axis = PrimitiveAxis::Y;
+  Vector3 center;
+  Vector3 size = Vector3::one();
+  Color color = Color::white();
+};
+
+}  // namespace airtime

@@ -1,0 +1,117 @@
+// Drawing the Proving Ground with SDL's offscreen video driver: a real frame, with the car where the camera
+// says it is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/screenshot.h"
+#include "game_components.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "support/files.h"
+
+namespace airtime {
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
+  int x = static_cast<int>(screen.x);
+  int y = shot.height - 1 - static_cast<int>(screen.y);  // screen points count from the bottom
+  std::size_t at = (static_cast<std::size_t>(y) * shot.width + x) * 4;
+  return {shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
+}
+
+class ProvingGroundRender : public testing::Test {
+ protected:
+  ProvingGroundRender() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine_ = std::make_unique<Engine>(EngineOptions{AIRTIME_ASSET_DIR, data_.path() / "settings.json"});
+    registerGameComponents(engine_->registry());
+  }
+  TempDir data_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
+  ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 320, 180, {}});
+  ASSERT_TRUE(shot.ok) << shot.error;
+  ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
+  // Five pieces of scenery, the car's body and cabin and its four wheels.
+  EXPECT_EQ(shot.drawCalls, 11);
+  std::set<int> colours;
+  for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+    colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 8u);
+}
+
+TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
+  ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 1280, 720, {}});
+  ASSERT_TRUE(shot.ok) << shot.error;
+  Camera* camera = Camera::main(engine_->world());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->node().tag(), "MainCamera");
+  Node* car = engine_->world().findByName("RWD Car");
+  ASSERT_NE(car, nullptr);
+  // The car's middle is seen as its red body or its white cabin, which stands over it in this view.
+  Vector3 screen = camera->worldToScreenPoint(car->transformPoint({0.0f, 0.7f, 0.0f}));
+  ASSERT_GT(screen.z, 0.0f);
+  ASSERT_GE(screen.x, 0.0f);
+  ASSERT_LT(screen.x, 1280.0f);
+  ASSERT_GE(screen.y, 0.0f);
+  ASSERT_LT(screen.y, 720.0f);
+  Pixel p = pixelAt(shot, screen);
+  bool red = p.r > 120 && p.g < 60 && p.b < 60;
+  bool white = p.r > 110 && std::abs(p.r - p.g) < 30 && std::abs(p.g - p.b) < 30;
+  EXPECT_TRUE(red || white) << "at " << screen.x << ", " << screen.y << ": " << p.r << " " << p.g << " " << p.b;
+  // Eight metres to the car's side, on the ground, the picture shows the green ground.
+  Vector3 beside = camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f}));
+  Pixel ground = pixelAt(shot, beside);
+  EXPECT_GT(ground.g, ground.r + 20) << "at " << beside.x << ", " << beside.y;
+  EXPECT_GT(ground.g, ground.b + 20);
+}
+
+TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
+  ShotOptions options{"Proving Ground", 1.0, 60.0, 320, 180, {}};
+  options.gles = true;
+  ShotResult shot = takeShot(*engine_, options);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  EXPECT_EQ(shot.drawCalls, 11);
+  std::set<int> colours;
+  for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+    colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 8u);
+}
+
+TEST(PrimitiveMesh, EveryShapeFitsTheUnitBoxWithUnitNormals) {
+  for (int kind = 0; kind <= static_cast<int>(PrimitiveKind::Plane); ++kind)
+    for (int axis = 0; axis <= static_cast<int>(PrimitiveAxis::Z); ++axis) {
+      MeshData mesh = buildPrimitive(static_cast<PrimitiveKind>(kind), static_cast<PrimitiveAxis>(axis));
+      ASSERT_FALSE(mesh.indices.empty()) << kPrimitiveKindNames[kind];
+      ASSERT_EQ(mesh.indices.size() % 3, 0u);
+      Vector3 lo{1, 1, 1}, hi{-1, -1, -1};
+      for (std::size_t v = 0; v < mesh.vertexCount(); ++v) {
+        const float* f = &mesh.vertices[v * 6];
+        for (int i = 0; i < 3; ++i) {
+          lo[i] = std::min(lo[i], f[i]);
+          hi[i] = std::max(hi[i], f[i]);
+        }
+        EXPECT_NEAR(Vector3(f[3], f[4], f[5]).magnitude(), 1.0f, 1e-4f) << kPrimitiveKindNames[kind];
+      }
+      for (std::uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertexCount());
+      for (int i = 0; i < 3; ++i) {
+        bool flat = kind == static_cast<int>(PrimitiveKind::Plane) && i == 1;
+        EXPECT_NEAR(lo[i], flat ? 0.0f : -0.5f, 1e-4f) << kPrimitiveKindNames[kind] << " axis " << i;
+        EXPECT_NEAR(hi[i], flat ? 0.0f : 0.5f, 1e-4f) << kPrimitiveKindNames[kind] << " axis " << i;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace airtime
