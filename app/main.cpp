@@ -8,6 +8,8 @@
 #include "command_line.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
+#include "engine/input/input_map.h"
+#include "engine/input/sdl_input.h"
 #include "engine/log/log_sinks.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -25,12 +27,22 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
     std::fprintf(stderr, "airtime: no game window: %s\n", renderer.error().c_str());
     return false;
   }
+  InputMap map;
+  try {
+    map = readInputMap(engine.assets().root() / "input_map.json");
+  } catch (const InputMapError& e) {
+    std::fprintf(stderr, "airtime: %s\n", e.what());
+    return false;
+  }
+  // Keys and pads reach the game through the input state, which polls the window's events each frame.
+  SdlInput input(engine.input(), engine.time(), std::move(map));
+  engine.input().setSource(&input);
   engine.addSystem(renderer);
   engine.scenes().load(0);
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now(), last = start;
   long long frames = 0;
-  while (renderer.pumpEvents()) {
+  while (!input.quitRequested() && !SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) {
     Clock::time_point now = Clock::now();
     engine.runFrame(std::chrono::duration<double>(now - last).count());
     last = now;
@@ -39,6 +51,7 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
     if (cl.secondsGiven && std::chrono::duration<double>(now - start).count() >= cl.seconds) break;
   }
   engine.removeSystem(renderer);
+  engine.input().setSource(nullptr);
   std::printf("airtime: played \"%s\" in a window for %lld frames\n", engine.scenes().activeName().c_str(), frames);
   return true;
 }
@@ -82,7 +95,10 @@ int start(const CommandLine& cl) {
 
   std::filesystem::path assets = cl.assetDir.empty() ? std::filesystem::path(AIRTIME_ASSET_DIR)
                                                       : std::filesystem::path(cl.assetDir);
-  Engine engine({assets, dataDir / "settings.json"});
+  EngineOptions options{assets, dataDir / "settings.json"};
+  // Sound plays where the game has a window; headless runs and shots stay silent.
+  options.audioOutput = cl.mode == CommandLine::Mode::Play && displayAvailable();
+  Engine engine(options);
   registerGameComponents(engine.registry());
   switch (cl.mode) {
     case CommandLine::Mode::Run: return runCommand(engine, cl);

@@ -190,6 +190,10 @@ void Renderer::render() {
   drawCalls_ = 0;
   if (!ok()) return;
   SDL_GL_MakeCurrent(window_, context_);
+  // The window's events go to the input source; the size is read here instead.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
   glViewport(0, 0, width_, height_);
   Camera* camera = Camera::main(world_);
   Color sky = camera != nullptr ? camera->backgroundColor : Color{0.53f, 0.70f, 0.88f, 1.0f};
@@ -229,21 +233,6 @@ void Renderer::render() {
     return true;
   });
   glBindVertexArray(0);
-}
-
-bool Renderer::pumpEvents() {
-  bool running = true;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) running = false;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(window_, &w, &h);
-      resize(w, h);
-    }
-  }
-  return running;
 }
 
 bool displayAvailable() {

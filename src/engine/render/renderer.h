@@ -49,8 +49,6 @@ class Renderer final : public EngineSystem {
   int drawCalls() const { return drawCalls_; }
   // Follows a resized window.
   void resize(int width, int height);
-  // Handles the window's events (resizing among them); false once the player has asked to quit.
-  bool pumpEvents();
 
   SDL_Window* window() const { return window_; }
 
