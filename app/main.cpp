@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "engine/core/engine.h"
+#include "engine/gui/imgui_layer.h"
 #include "engine/headless/headless_run.h"
 #include "engine/input/input_map.h"
 #include "engine/input/sdl_input.h"
@@ -38,6 +39,10 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   SdlInput input(engine.input(), engine.time(), std::move(map));
   engine.input().setSource(&input);
   engine.addSystem(renderer);
+  // The GUI pass is drawn over the scene, so it goes after the renderer.
+  ImGuiLayer gui(renderer, engine.gui(), engine.settings().getString(kGuiFontSetting, kDefaultGuiFont));
+  input.setEventObserver([&gui](const SDL_Event& event) { gui.handle(event); });
+  engine.addSystem(gui);
   engine.scenes().load(0);
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now(), last = start;
@@ -50,6 +55,8 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
     ++frames;
     if (cl.secondsGiven && std::chrono::duration<double>(now - start).count() >= cl.seconds) break;
   }
+  engine.removeSystem(gui);
+  input.setEventObserver(nullptr);
   engine.removeSystem(renderer);
   engine.input().setSource(nullptr);
   std::printf("airtime: played \"%s\" in a window for %lld frames\n", engine.scenes().activeName().c_str(), frames);

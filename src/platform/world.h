@@ -1,5 +1,5 @@
 // The running game as components see it: creating, finding and destroying objects, time, delayed calls,
-// routines, scene loading and the settings store.
+// routines, scene loading, the settings store, input and the GUI.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 namespace airtime {
 
+class Gui;
 class Input;
 class Physics;
 class Settings;
@@ -51,6 +52,8 @@ class World {
   virtual Settings& settings() = 0;
   virtual Physics& physics() = 0;
   virtual Input& input() = 0;
+  // The immediate-mode GUI, for onGui hooks.
+  virtual Gui& gui() = 0;
 
   // --- Objects ---
   // A new empty node at the top of the active scene, live at once.

@@ -27,7 +27,9 @@ Engine::Engine(const EngineOptions& options)
   runtime_.setSettings(settings_);
   runtime_.setPhysics(physics_);
   runtime_.setInput(input_);
+  runtime_.setGui(gui_);
   loop_.addSystem(input_);  // first: input is read before the steps
+  loop_.addSystem(gui_);    // clears the last frame's widgets
   loop_.addSystem(physics_);
   registerEngineComponents(registry_);
   synth::addLoader(assets_);

@@ -8,6 +8,7 @@
 #include "engine/audio/openal_output.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/scheduler.h"
+#include "engine/gui/gui_state.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/scene/asset_store.h"
@@ -46,6 +47,7 @@ class Engine {
   Settings& settings() { return settings_; }
   BulletPhysics& physics() { return physics_; }
   InputState& input() { return input_; }
+  GuiState& gui() { return gui_; }
   OpenAlOutput& audio() { return *audio_; }
   // Silences sound while the window is minimised, and resumes it.
   void setPaused(bool paused) { audio_->setPaused(paused); }
@@ -63,6 +65,7 @@ class Engine {
   SettingsFile settings_;
   BulletPhysics physics_;  // outlives the scene, whose colliders leave it as they go
   InputState input_;
+  GuiState gui_;
   SceneRuntime runtime_{time_, scheduler_, registry_};
   AssetStore assets_;
   SceneManager scenes_;

@@ -39,7 +39,10 @@ void SdlInput::beginFrame() { poll(time_.unscaledDeltaTime()); }
 void SdlInput::poll(float seconds) {
   startFrame();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (SDL_PollEvent(&event)) {
+    if (observer_) observer_(event);
+    handle(event);
+  }
   finishFrame(seconds);
 }
 

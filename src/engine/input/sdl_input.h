@@ -9,6 +9,7 @@
 //   engine.input().setSource(nullptr);         // before sdlInput goes
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -50,6 +51,9 @@ class SdlInput final : public EngineSystem {
   void handle(const SDL_Event& event);
   void finishFrame(float seconds);   // the map's axes and buttons, tilt
 
+  // Sees every event poll() takes, before this source handles it (the GUI's pointer, for one).
+  void setEventObserver(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
+
   // The window was closed (SDL_QUIT); the app stops its loop.
   bool quitRequested() const { return quit_; }
   const std::vector<Touch>& touches() const { return touches_; }
@@ -67,6 +71,7 @@ class SdlInput final : public EngineSystem {
   InputMapper mapper_;
   Uint32 subsystems_ = 0;
   bool quit_ = false;
+  std::function<void(const SDL_Event&)> observer_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   SDL_Sensor* accelerometer_ = nullptr;
   float sensorTilt_ = 0.0f;

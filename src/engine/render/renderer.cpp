@@ -85,7 +85,7 @@ unsigned compile(GLenum type, const char* preamble, const char* body, std::strin
 }  // namespace
 
 Renderer::Renderer(World& world, const RendererOptions& options)
-    : world_(world), width_(options.width), height_(options.height) {
+    : world_(world), width_(options.width), height_(options.height), gles_(options.gles) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("no video: ") + SDL_GetError();
     return;
@@ -242,6 +242,10 @@ bool displayAvailable() {
     return driver != "offscreen" && driver != "dummy";
   }
   return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+void Renderer::makeCurrent() const {
+  if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
 }
 
 void Renderer::present() {

@@ -51,6 +51,10 @@ class Renderer final : public EngineSystem {
   void resize(int width, int height);
 
   SDL_Window* window() const { return window_; }
+  void* glContext() const { return context_; }
+  bool gles() const { return gles_; }
+  // Makes the window's context current, for other systems that draw into it.
+  void makeCurrent() const;
 
  private:
   struct GpuMesh {
@@ -66,6 +70,7 @@ class Renderer final : public EngineSystem {
   unsigned program_ = 0;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
+  bool gles_ = false;
   std::string error_;
   std::map<std::pair<int, int>, GpuMesh> meshes_;
 };

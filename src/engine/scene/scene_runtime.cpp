@@ -52,6 +52,11 @@ Input& SceneRuntime::input() {
   return *input_;
 }
 
+Gui& SceneRuntime::gui() {
+  assert(gui_ && "the engine sets the GUI before the first frame");
+  return *gui_;
+}
+
 // --- Objects ---
 
 Node& SceneRuntime::createNode(std::string name) {

@@ -29,6 +29,7 @@ class SceneRuntime final : public World {
   void setSettings(Settings& settings) { settings_ = &settings; }
   void setPhysics(Physics& physics) { physics_ = &physics; }
   void setInput(Input& input) { input_ = &input; }
+  void setGui(Gui& gui) { gui_ = &gui; }
   const ComponentRegistry& registry() const { return registry_; }
 
   // --- World ---
@@ -37,6 +38,7 @@ class SceneRuntime final : public World {
   Settings& settings() override;
   Physics& physics() override;
   Input& input() override;
+  Gui& gui() override;
   Node& createNode(std::string name) override;
   Node& instantiate(const Node& original, Node* parent = nullptr) override;
   Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
@@ -102,6 +104,7 @@ class SceneRuntime final : public World {
   Settings* settings_ = nullptr;
   Physics* physics_ = nullptr;
   Input* input_ = nullptr;
+  Gui* gui_ = nullptr;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;

@@ -1,0 +1,60 @@
+// The engine's GUI: records every widget of the frame's GUI pass, and hands the widgets to a drawing backend
+// when the window has one (ImGuiLayer). With no backend it is pure logic: a slider returns its value as given, buttons
+// are never clicked. The list of widgets is cleared at the start of each frame.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "platform/gui.h"
+
+namespace airtime {
+
+// What draws the widgets in a window.
+class GuiBackend {
+ public:
+  virtual ~GuiBackend() = default;
+  virtual void label(int id, Rect rect, const std::string& text) = 0;
+  virtual bool button(int id, Rect rect, const std::string& text) = 0;
+  virtual float horizontalSlider(int id, Rect rect, float value, float min, float max) = 0;
+};
+
+class GuiState final : public Gui, public EngineSystem {
+ public:
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  void setScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+  void label(Rect rect, std::string_view text) override;
+  bool button(Rect rect, std::string_view text) override;
+  float horizontalSlider(Rect rect, float value, float min, float max) override;
+  const std::vector<GuiWidget>& drawn() const override { return drawn_; }
+
+  // Null for none (headless).
+  void setBackend(GuiBackend* backend) { backend_ = backend; }
+  // Every character (code point) any label or button has shown, for the font's glyph ranges.
+  const std::set<char32_t>& characters() const { return characters_; }
+  // Grows each time a text brings a character not seen before.
+  int characterGeneration() const { return generation_; }
+
+  void beginFrame() override { drawn_.clear(); }
+
+ private:
+  void collect(std::string_view text);
+
+  int width_ = 1280, height_ = 720;
+  GuiBackend* backend_ = nullptr;
+  std::vector<GuiWidget> drawn_;
+  std::set<char32_t> characters_;
+  int generation_ = 0;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD.
+std::u32string decodeUtf8(std::string_view text);
+
+}  // namespace airtime

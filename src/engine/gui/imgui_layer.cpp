@@ -1,0 +1,199 @@
+#include "engine/gui/imgui_layer.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/renderer.h"
+#include "platform/log.h"
+
+namespace airtime {
+namespace {
+
+// Texts the game is known to show, so their glyphs are in the first atlas already.
+constexpr const char* kKnownTexts = "跳跃：漂移：0123456789 Time Scale";
+
+bool readable(const std::string& path) {
+  std::error_code ignored;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return false;
+  std::ifstream in(path, std::ios::binary);
+  return in.good();
+}
+
+struct ContextScope {
+  explicit ContextScope(void* context) : previous(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context));
+  }
+  ~ContextScope() { ImGui::SetCurrentContext(previous); }
+  ImGuiContext* previous;
+};
+
+}  // namespace
+
+ImGuiLayer::ImGuiLayer(Renderer& renderer, GuiState& gui, std::string fontPath, float fontPixels)
+    : renderer_(renderer), gui_(gui), fontPath_(fontPath.empty() ? kDefaultGuiFont : std::move(fontPath)),
+      fontPixels_(fontPixels) {
+  if (!renderer_.ok()) return;
+  IMGUI_CHECKVERSION();
+  ImGuiContext* context = ImGui::CreateContext();
+  context_ = context;
+  ContextScope scope(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  renderer_.makeCurrent();
+  if (!ImGui_ImplSDL2_InitForOpenGL(renderer_.window(), renderer_.glContext())) {
+    log::warning("gui: the ImGui SDL backend does not start");
+    return;
+  }
+  if (!ImGui_ImplOpenGL3_Init(renderer_.gles() ? "#version 300 es" : "#version 330 core")) {
+    log::warning("gui: the ImGui OpenGL backend does not start");
+    ImGui_ImplSDL2_Shutdown();
+    return;
+  }
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ok_ = true;
+  buildFont();
+  gui_.setBackend(this);
+}
+
+ImGuiLayer::~ImGuiLayer() {
+  if (context_ == nullptr) return;
+  gui_.setBackend(nullptr);
+  {
+    ContextScope scope(context_);
+    if (inFrame_) ImGui::EndFrame();
+    if (ok_) {
+      renderer_.makeCurrent();
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+    }
+  }
+  ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
+}
+
+void ImGuiLayer::buildFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
+  builder.AddText(kKnownTexts);
+  for (char32_t c : gui_.characters())
+    if (c <= 0xFFFF) builder.AddChar(static_cast<ImWchar>(c));
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+
+  io.Fonts->Clear();
+  fontLoaded_ = false;
+  if (readable(fontPath_)) {
+    ImFontConfig config;
+    config.FontNo = 0;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    // The atlas is built below, while `ranges` still lives.
+    fontLoaded_ = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), fontPixels_, &config, ranges.Data) != nullptr;
+  }
+  if (!fontLoaded_) {
+    if (!warned_) log::warning("gui: no font at \"" + fontPath_ + "\"; using ImGui's default font");
+    warned_ = true;
+    ImFontConfig config;
+    config.SizePixels = fontPixels_;
+    io.Fonts->AddFontDefault(&config);
+  }
+  io.Fonts->Build();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  io.Fonts->ClearTexData();
+  builtGeneration_ = gui_.characterGeneration();
+}
+
+void ImGuiLayer::handle(const SDL_Event& event) {
+  if (!ok_) return;
+  ContextScope scope(context_);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void ImGuiLayer::beginFrame() {
+  if (!ok_) return;
+  ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
+  if (inFrame_) ImGui::EndFrame();  // the last frame was never drawn
+  inFrame_ = false;
+  renderer_.makeCurrent();
+  if (builtGeneration_ != gui_.characterGeneration()) buildFont();
+  gui_.setScreenSize(renderer_.width(), renderer_.height());
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(io.DisplaySize);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::Begin("##airtime gui", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopStyleVar(2);
+  inFrame_ = true;
+}
+
+void ImGuiLayer::render() {
+  if (!ok_ || !inFrame_) return;
+  ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
+  ImGui::End();
+  ImGui::Render();
+  inFrame_ = false;
+  renderer_.makeCurrent();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool ImGuiLayer::hasGlyph(char32_t c) const {
+  if (context_ == nullptr || c > 0xFFFF) return false;
+  ContextScope scope(context_);
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas->Fonts.empty()) return false;
+  return atlas->Fonts[0]->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+}
+
+void ImGuiLayer::label(int id, Rect rect, const std::string& text) {
+  if (!inFrame_) return;
+  ImGui::PushID(id);
+  ImVec2 min(rect.x, rect.y), max(rect.x + rect.width, rect.y + rect.height);
+  ImGui::PushClipRect(min, max, true);
+  ImGui::SetCursorScreenPos(min);
+  ImGui::PushTextWrapPos(max.x - ImGui::GetWindowPos().x);
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::PopClipRect();
+  ImGui::PopID();
+}
+
+bool ImGuiLayer::button(int id, Rect rect, const std::string& text) {
+  if (!inFrame_) return false;
+  ImGui::PushID(id);
+  ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
+  bool clicked = ImGui::Button(text.c_str(), ImVec2(rect.width, rect.height));
+  ImGui::PopID();
+  return clicked;
+}
+
+float ImGuiLayer::horizontalSlider(int id, Rect rect, float value, float min, float max) {
+  if (!inFrame_) return value;
+  ImGui::PushID(id);
+  ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
+  ImGui::SetNextItemWidth(rect.width);
+  float padY = std::max(0.0f, (rect.height - ImGui::GetFontSize()) * 0.5f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padY));
+  float v = value;
+  ImGui::SliderFloat("##slider", &v, min, max, "%.2f");
+  ImGui::PopStyleVar();
+  ImGui::PopID();
+  return v;
+}
+
+}  // namespace airtime

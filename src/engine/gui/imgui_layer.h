@@ -1,0 +1,66 @@
+// Draws the GUI pass with Dear ImGui into the renderer's window: the ImGui frame begins at the start of the
+// frame (before the GUI pass) and is drawn after the scene, so add it to the engine after the renderer.
+// Widgets sit at their pixel rectangles in one borderless, transparent window over the whole screen.
+//
+// The font (setting "gui.font", WenQuanYi Micro Hei by default) covers the characters the GUI has been given,
+// seeded with the game's known texts; when a text brings a new character the atlas is rebuilt before the next
+// frame. A missing font falls back to ImGui's own, with one warning.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine_system.h"
+#include "engine/gui/gui_state.h"
+
+union SDL_Event;
+
+namespace airtime {
+
+class Renderer;
+
+inline constexpr const char* kDefaultGuiFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+inline constexpr const char* kGuiFontSetting = "gui.font";
+
+class ImGuiLayer final : public EngineSystem, public GuiBackend {
+ public:
+  // Takes over gui's drawing until destroyed. An empty font path means kDefaultGuiFont.
+  ImGuiLayer(Renderer& renderer, GuiState& gui, std::string fontPath = {}, float fontPixels = 18.0f);
+  ~ImGuiLayer() override;
+  ImGuiLayer(const ImGuiLayer&) = delete;
+  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  bool ok() const { return ok_; }
+  // Mouse, touch and key events for the widgets (the app passes on what SDL delivers).
+  void handle(const SDL_Event& event);
+
+  void beginFrame() override;
+  void render() override;
+
+  // The loaded font has this character itself (not the fallback box).
+  bool hasGlyph(char32_t c) const;
+  // The font file was loaded (false: ImGui's default font).
+  bool fontLoaded() const { return fontLoaded_; }
+
+  // GuiBackend
+  void label(int id, Rect rect, const std::string& text) override;
+  bool button(int id, Rect rect, const std::string& text) override;
+  float horizontalSlider(int id, Rect rect, float value, float min, float max) override;
+
+ private:
+  void buildFont();
+
+  Renderer& renderer_;
+  GuiState& gui_;
+  std::string fontPath_;
+  float fontPixels_;
+  bool ok_ = false;
+  bool fontLoaded_ = false;
+  bool warned_ = false;
+  bool inFrame_ = false;
+  int builtGeneration_ = -1;
+  void* context_ = nullptr;  // ImGuiContext
+};
+
+}  // namespace airtime
