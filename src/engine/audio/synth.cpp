@@ -119,6 +119,14 @@ void mix(std::vector<float>& into, const std::vector<float>& add, float gain) {
   for (std::size_t i = 0; i < into.size() && i < add.size(); ++i) into[i] += add[i] * gain;
 }
 
+// base and layer each brought to a peak of 1, then layer added at gain.
+std::vector<float> layered(std::vector<float> base, std::vector<float> layer, float gain) {
+  normalize(base, 1.0f);
+  normalize(layer, 1.0f);
+  mix(base, layer, gain);
+  return base;
+}
+
 ClipInfo loopClip(std::vector<float> s) {
   normalize(s);
   return {std::move(s), true};
@@ -143,30 +151,16 @@ ClipInfo engineLoop() {
 }
 
 ClipInfo boostLoop() {
-  std::vector<float> s = periodicNoise(11, 300, 3000, 80);
   std::vector<float> tone = periodicSecond([](float t) { return partial(220, t) + 0.5f * partial(440, t); });
-  normalize(s, 1.0f);
-  normalize(tone, 1.0f);
-  mix(s, tone, 0.6f);
-  return loopClip(std::move(s));
+  return loopClip(layered(periodicNoise(11, 300, 3000, 80), std::move(tone), 0.6f));
 }
 
 ClipInfo boostStart() {
-  std::vector<float> s = glide(0.4f, 110.0f, 220.0f, 4);
-  normalize(s, 1.0f);
-  std::vector<float> hiss = noise(12, 0.4f, 0.3f);
-  normalize(hiss, 1.0f);
-  mix(s, hiss, 0.5f);
-  return oneShot(std::move(s), 0.05f, 1.0f);
+  return oneShot(layered(glide(0.4f, 110.0f, 220.0f, 4), noise(12, 0.4f, 0.3f), 0.5f), 0.05f, 1.0f);
 }
 
 ClipInfo boostEnd() {
-  std::vector<float> s = glide(0.5f, 220.0f, 80.0f, 4);
-  normalize(s, 1.0f);
-  std::vector<float> hiss = noise(13, 0.5f, 0.3f);
-  normalize(hiss, 1.0f);
-  mix(s, hiss, 0.6f);
-  return oneShot(std::move(s), 0.01f, 6.0f);
+  return oneShot(layered(glide(0.5f, 220.0f, 80.0f, 4), noise(13, 0.5f, 0.3f), 0.6f), 0.01f, 6.0f);
 }
 
 ClipInfo reverseWhine() {
@@ -179,30 +173,18 @@ ClipInfo reverseWhine() {
 }
 
 ClipInfo screech() {
-  std::vector<float> s = periodicNoise(21, 1500, 4000, 60);
   std::vector<float> tone = periodicSecond([](float t) { return partial(1200, t) + 0.4f * partial(2400, t); });
-  normalize(s, 1.0f);
-  normalize(tone, 1.0f);
-  mix(s, tone, 0.8f);
-  return loopClip(std::move(s));
+  return loopClip(layered(periodicNoise(21, 1500, 4000, 60), std::move(tone), 0.8f));
 }
 
 ClipInfo rimScrape() {
-  std::vector<float> s = periodicNoise(31, 800, 6000, 120);
   std::vector<float> grind = periodicSecond([](float t) { return (1.0f + partial(17, t)) * partial(3100, t); });
-  normalize(s, 1.0f);
-  normalize(grind, 1.0f);
-  mix(s, grind, 0.5f);
+  std::vector<float> s = layered(periodicNoise(31, 800, 6000, 120), std::move(grind), 0.5f);
   return loopClip(std::move(s));
 }
 
 ClipInfo thump(std::uint32_t seed, float seconds, float f0, float f1, float noiseGain, float decay) {
-  std::vector<float> s = glide(seconds, f0, f1, 2);
-  normalize(s, 1.0f);
-  std::vector<float> n = noise(seed, seconds, 0.8f);
-  normalize(n, 1.0f);
-  mix(s, n, noiseGain);
-  return oneShot(std::move(s), 0.002f, decay);
+  return oneShot(layered(glide(seconds, f0, f1, 2), noise(seed, seconds, 0.8f), noiseGain), 0.002f, decay);
 }
 
 ClipInfo metalHit(std::uint32_t seed, float seconds, std::initializer_list<float> modes, float decay) {
@@ -213,12 +195,9 @@ ClipInfo metalHit(std::uint32_t seed, float seconds, std::initializer_list<float
     float amp = n.uniform(0.4f, 1.0f);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] += amp * std::sin(kTwoPi * f * static_cast<float>(i) / kSampleRate + phase);
   }
-  normalize(s, 1.0f);
   std::vector<float> crack = noise(seed + 1, seconds, 0.5f);
   envelope(crack, 0.001f, decay * 4.0f);
-  normalize(crack, 1.0f);
-  mix(s, crack, 0.7f);
-  return oneShot(std::move(s), 0.001f, decay);
+  return oneShot(layered(std::move(s), std::move(crack), 0.7f), 0.001f, decay);
 }
 
 ClipInfo crash() {
@@ -244,21 +223,11 @@ ClipInfo spinWhoosh() {
 }
 
 ClipInfo click() {
-  std::vector<float> s = glide(0.03f, 4000.0f, 2500.0f, 1);
-  normalize(s, 1.0f);
-  std::vector<float> n = noise(61, 0.03f, 0.0f);
-  normalize(n, 1.0f);
-  mix(s, n, 0.5f);
-  return oneShot(std::move(s), 0.0005f, 150.0f);
+  return oneShot(layered(glide(0.03f, 4000.0f, 2500.0f, 1), noise(61, 0.03f, 0.0f), 0.5f), 0.0005f, 150.0f);
 }
 
 ClipInfo tyrePop() {
-  std::vector<float> s = noise(71, 0.25f, 0.2f);
-  normalize(s, 1.0f);
-  std::vector<float> low = glide(0.25f, 120.0f, 50.0f, 2);
-  normalize(low, 1.0f);
-  mix(s, low, 0.7f);
-  return oneShot(std::move(s), 0.0005f, 18.0f);
+  return oneShot(layered(noise(71, 0.25f, 0.2f), glide(0.25f, 120.0f, 50.0f, 2), 0.7f), 0.0005f, 18.0f);
 }
 
 std::map<std::string, ClipInfo, std::less<>> makeBank() {
