@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bounds.h"
 #include "platform/component.h"
 #include "platform/node.h"
 
@@ -39,13 +40,6 @@ struct PhysicMaterial {
 };
 
 float combine(float a, CombineMode modeA, float b, CombineMode modeB);
-
-struct Bounds {
-  Vector3 min;
-  Vector3 max;
-  Vector3 center() const { return (min + max) * 0.5f; }
-  Vector3 size() const { return max - min; }
-};
 
 struct RaycastHit {
   Vector3 point;

@@ -1,11 +1,13 @@
-// What the game sees of drawing: cameras (with the projections between world, viewport and screen) and mesh
-// renderers that draw a primitive shape in one colour. The projections are plain math and need no window.
+// What the game sees of drawing: cameras (with the projections between world, viewport and screen), mesh
+// renderers and the graphics settings. The projections are plain math and need no window.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/color.h"
 #include "platform/component.h"
+#include "platform/material.h"
 #include "platform/vector.h"
 
 namespace airtime {
@@ -59,8 +61,10 @@ inline constexpr std::string_view kPrimitiveKindNames[] = {"Box", "Wedge", "Cyli
 enum class PrimitiveAxis { X, Y, Z };
 inline constexpr std::string_view kPrimitiveAxisNames[] = {"X", "Y", "Z"};
 
-// Draws one primitive, centred on `center` in the node's axes and filling a box of `size` there.
-// A wedge rises from its low edge at -z to its full height at +z; a plane lies flat at its centre.
+// Draws the mesh of a MeshFilter on the same node, or else one primitive, centred on `center` in the node's
+// axes and filling a box of `size` there. A wedge rises from its low edge at -z to its full height at +z; a
+// plane lies flat at its centre. With a material, the material decides colour, texture and blending;
+// without one the surface is `color`, opaque.
 class MeshRenderer final : public Component {
  public:
   void visitFields(FieldVisitor& f) override;
@@ -70,6 +74,29 @@ class MeshRenderer final : public Component {
   Vector3 center;
   Vector3 size = Vector3::one();
   Color color = Color::white();
+
+  Material* material() const { return material_.get(); }
+  void setMaterial(Material* shared);
+  // Takes ownership of a copy made at run time, which only this renderer then uses.
+  void setMaterial(std::shared_ptr<Material> owned);
+
+ private:
+  Ref<Material> material_;
+  std::shared_ptr<Material> owned_;
+};
+
+// Quality levels 0 (fastest) to 5 (best); the renderer reads them, and game code scales its work by them.
+inline constexpr int kQualityLevels = 6;
+
+class Graphics {
+ public:
+  virtual ~Graphics() = default;
+  virtual int qualityLevel() const = 0;
+  // Clamped to 0..kQualityLevels-1.
+  virtual void setQualityLevel(int level) = 0;
+  // The size of the picture drawn, in pixels.
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
 };
 
 }  // namespace airtime

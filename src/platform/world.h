@@ -1,5 +1,5 @@
 // The running game as components see it: creating, finding and destroying objects, time, delayed calls,
-// routines, scene loading, the settings store, input and the GUI.
+// routines, scene loading, the settings store, input, the GUI, graphics settings and random numbers.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,11 @@
 
 namespace airtime {
 
+class Graphics;
 class Gui;
 class Input;
 class Physics;
+class Random;
 class Settings;
 
 enum class LoadMode { Single, Additive };
@@ -54,6 +56,8 @@ class World {
   virtual Input& input() = 0;
   // The immediate-mode GUI, for onGui hooks.
   virtual Gui& gui() = 0;
+  virtual Graphics& graphics() = 0;
+  virtual Random& random() = 0;
 
   // --- Objects ---
   // A new empty node at the top of the active scene, live at once.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/engine_components.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/scene_file.h"
 #include "platform/log.h"
 
@@ -28,11 +29,13 @@ Engine::Engine(const EngineOptions& options)
   runtime_.setPhysics(physics_);
   runtime_.setInput(input_);
   runtime_.setGui(gui_);
+  runtime_.setGraphics(graphics_);
   loop_.addSystem(input_);  // first: input is read before the steps
   loop_.addSystem(gui_);    // clears the last frame's widgets
   loop_.addSystem(physics_);
   registerEngineComponents(registry_);
   synth::addLoader(assets_);
+  addRenderAssetLoaders(assets_);
   audio_ = std::make_unique<OpenAlOutput>(runtime_, options.audioOutput);
   loop_.addSystem(*audio_);
 }

@@ -11,6 +11,7 @@
 #include "engine/gui/gui_state.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/bullet_physics.h"
+#include "engine/render/graphics_state.h"
 #include "engine/scene/asset_store.h"
 #include "platform/component_registry.h"
 #include "engine/scene/scene_manager.h"
@@ -48,6 +49,7 @@ class Engine {
   BulletPhysics& physics() { return physics_; }
   InputState& input() { return input_; }
   GuiState& gui() { return gui_; }
+  GraphicsState& graphics() { return graphics_; }
   OpenAlOutput& audio() { return *audio_; }
   // Silences sound while the window is minimised, and resumes it.
   void setPaused(bool paused) { audio_->setPaused(paused); }
@@ -66,6 +68,7 @@ class Engine {
   BulletPhysics physics_;  // outlives the scene, whose colliders leave it as they go
   InputState input_;
   GuiState gui_;
+  GraphicsState graphics_{settings_};
   SceneRuntime runtime_{time_, scheduler_, registry_};
   AssetStore assets_;
   SceneManager scenes_;

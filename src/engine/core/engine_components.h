@@ -1,10 +1,14 @@
-// The engine's own components (physics, sound, cameras and mesh renderers) by the names scene files use.
+// The engine's own components (physics, sound, cameras, meshes, text, particles and projectors) by the names scene files use.
 #pragma once
 
 #include "platform/component_registry.h"
 #include "platform/audio.h"
+#include "platform/mesh.h"
+#include "platform/particles.h"
+#include "platform/projector.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/text_mesh.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -19,6 +23,10 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
   registry.add<MeshRenderer>("MeshRenderer");
+  registry.add<MeshFilter>("MeshFilter");
+  registry.add<TextMesh>("TextMesh");
+  registry.add<ParticleSystem>("ParticleSystem");
+  registry.add<Projector>("Projector");
 }
 
 }  // namespace airtime

@@ -86,6 +86,7 @@ void MeshRenderer::visitFields(FieldVisitor& f) {
   field(f, "center", center);
   field(f, "size", size);
   field(f, "_Color", color);
+  field(f, "material", material_);
 }
 
 }  // namespace airtime

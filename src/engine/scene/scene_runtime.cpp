@@ -57,6 +57,11 @@ Gui& SceneRuntime::gui() {
   return *gui_;
 }
 
+Graphics& SceneRuntime::graphics() {
+  assert(graphics_ && "the engine sets the graphics settings before the first frame");
+  return *graphics_;
+}
+
 // --- Objects ---
 
 Node& SceneRuntime::createNode(std::string name) {

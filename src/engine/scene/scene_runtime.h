@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random_source.h"
 #include "engine/scene/hook_order.h"
 #include "platform/world.h"
 
@@ -30,6 +31,7 @@ class SceneRuntime final : public World {
   void setPhysics(Physics& physics) { physics_ = &physics; }
   void setInput(Input& input) { input_ = &input; }
   void setGui(Gui& gui) { gui_ = &gui; }
+  void setGraphics(Graphics& graphics) { graphics_ = &graphics; }
   const ComponentRegistry& registry() const { return registry_; }
 
   // --- World ---
@@ -39,6 +41,8 @@ class SceneRuntime final : public World {
   Physics& physics() override;
   Input& input() override;
   Gui& gui() override;
+  Graphics& graphics() override;
+  Random& random() override { return random_; }
   Node& createNode(std::string name) override;
   Node& instantiate(const Node& original, Node* parent = nullptr) override;
   Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
@@ -105,6 +109,8 @@ class SceneRuntime final : public World {
   Physics* physics_ = nullptr;
   Input* input_ = nullptr;
   Gui* gui_ = nullptr;
+  Graphics* graphics_ = nullptr;
+  RandomSource random_;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;

@@ -1,0 +1,142 @@
+#include "engine/render/render_assets.h"
+
+#include <stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/asset_store.h"
+#include "engine/scene/scene_file.h"
+#include "platform/material.h"
+#include "platform/mesh.h"
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void fault(const std::filesystem::path& file, const std::string& where, const std::string& what) {
+  throw SceneFileError(file.string() + ": " + where + ": " + what);
+}
+
+float number(const json& value, const std::filesystem::path& file, const std::string& where) {
+  if (!value.is_number()) fault(file, where, "expected a number");
+  return value.get<float>();
+}
+
+template <std::size_t N>
+std::array<float, N> numbers(const json& value, const std::filesystem::path& file, const std::string& where) {
+  if (!value.is_array() || value.size() != N) fault(file, where, "expected an array of " + std::to_string(N) + " numbers");
+  std::array<float, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = number(value[i], file, where + "/" + std::to_string(i));
+  return out;
+}
+
+const json& arrayAt(const json& doc, const char* key, const std::filesystem::path& file) {
+  static const json empty = json::array();
+  if (!doc.contains(key)) return empty;
+  const json& value = doc[key];
+  if (!value.is_array()) fault(file, std::string("/") + key, "expected an array");
+  return value;
+}
+
+std::unique_ptr<Asset> loadTexture(const std::filesystem::path& file, const std::string& path) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  if (pixels == nullptr) throw SceneFileError(file.string() + ": cannot read the picture: " + stbi_failure_reason());
+  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+  stbi_image_free(pixels);
+  return std::make_unique<Texture>(path, width, height, std::move(rgba));
+}
+
+std::unique_ptr<Asset> loadMaterial(AssetStore& assets, const std::filesystem::path& file, const std::string& path) {
+  json doc = readJsonFile(file, file.string());
+  if (!doc.is_object()) fault(file, "", "expected an object");
+  auto material = std::make_unique<Material>(path);
+  if (doc.contains("blendMode")) {
+    const json& mode = doc["blendMode"];
+    auto it = mode.is_string() ? std::find(std::begin(kBlendModeNames), std::end(kBlendModeNames), mode.get<std::string>())
+                               : std::end(kBlendModeNames);
+    if (it == std::end(kBlendModeNames)) fault(file, "/blendMode", "expected Opaque, Cutout, Transparent or Additive");
+    material->blendMode = static_cast<BlendMode>(it - std::begin(kBlendModeNames));
+  }
+  if (doc.contains("texture")) {
+    const json& ref = doc["texture"];
+    std::string text = ref.is_string() ? ref.get<std::string>() : "";
+    if (text.size() < 2 || text[0] != '@') fault(file, "/texture", "expected \"@path\" of a texture");
+    try {
+      material->setMainTexture(&static_cast<Texture&>(assets.assetAt(text.substr(1), typeid(Texture))));
+    } catch (const SceneFileError& e) {
+      fault(file, "/texture", e.what());
+    }
+  }
+  for (const char* key : {"colors", "floats"}) {
+    if (!doc.contains(key)) continue;
+    const json& table = doc[key];
+    if (!table.is_object()) fault(file, std::string("/") + key, "expected an object");
+    for (const auto& [name, value] : table.items()) {
+      std::string where = std::string("/") + key + "/" + name;
+      if (key[0] == 'c') {
+        auto c = numbers<4>(value, file, where);
+        material->setColor(name, {c[0], c[1], c[2], c[3]});
+      } else {
+        material->setFloat(name, number(value, file, where));
+      }
+    }
+  }
+  return material;
+}
+
+std::unique_ptr<Asset> loadMesh(const std::filesystem::path& file, const std::string& path) {
+  json doc = readJsonFile(file, file.string());
+  if (!doc.is_object()) fault(file, "", "expected an object");
+  auto mesh = std::make_unique<Mesh>(path);
+
+  std::vector<Vector3> vertices;
+  const json& vs = arrayAt(doc, "vertices", file);
+  for (std::size_t i = 0; i < vs.size(); ++i) {
+    auto v = numbers<3>(vs[i], file, "/vertices/" + std::to_string(i));
+    vertices.push_back({v[0], v[1], v[2]});
+  }
+  mesh->setVertices(std::move(vertices));
+
+  std::vector<int> triangles;
+  const json& ts = arrayAt(doc, "triangles", file);
+  for (std::size_t i = 0; i < ts.size(); ++i) {
+    if (!ts[i].is_number_integer()) fault(file, "/triangles/" + std::to_string(i), "expected a vertex index");
+    triangles.push_back(ts[i].get<int>());
+  }
+  if (!mesh->setTriangles(std::move(triangles)))
+    fault(file, "/triangles", "expected three indices per triangle, each naming a vertex");
+
+  std::vector<Vector2> uv;
+  const json& us = arrayAt(doc, "uv", file);
+  for (std::size_t i = 0; i < us.size(); ++i) {
+    auto u = numbers<2>(us[i], file, "/uv/" + std::to_string(i));
+    uv.push_back({u[0], u[1]});
+  }
+  if (!mesh->setUv(std::move(uv))) fault(file, "/uv", "expected one entry per vertex");
+
+  std::vector<Color> colors;
+  const json& cs = arrayAt(doc, "colors", file);
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    auto c = numbers<4>(cs[i], file, "/colors/" + std::to_string(i));
+    colors.push_back({c[0], c[1], c[2], c[3]});
+  }
+  if (!mesh->setColors(std::move(colors))) fault(file, "/colors", "expected one entry per vertex");
+
+  mesh->recalculateNormals();
+  mesh->recalculateBounds();
+  return mesh;
+}
+
+}  // namespace
+
+void addRenderAssetLoaders(AssetStore& assets) {
+  assets.addLoader(typeid(Texture), loadTexture);
+  assets.addLoader(typeid(Material), [&assets](const std::filesystem::path& file, const std::string& path) {
+    return loadMaterial(assets, file, path);
+  });
+  assets.addLoader(typeid(Mesh), loadMesh);
+}
+
+}  // namespace airtime
