@@ -10,6 +10,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/gui/gui_state.h"
 #include "engine/input/input_state.h"
+#include "engine/input/touch_overlay.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/scene/asset_store.h"
 #include "platform/component_registry.h"
@@ -47,6 +48,8 @@ class Engine {
   Settings& settings() { return settings_; }
   BulletPhysics& physics() { return physics_; }
   InputState& input() { return input_; }
+  // The on-screen touch controls; off until the window turns them on.
+  TouchOverlay& touchOverlay() { return touchOverlay_; }
   GuiState& gui() { return gui_; }
   OpenAlOutput& audio() { return *audio_; }
   // Silences sound while the window is minimised, and resumes it.
@@ -70,6 +73,7 @@ class Engine {
   AssetStore assets_;
   SceneManager scenes_;
   FrameLoop loop_{time_, runtime_, scheduler_, scenes_};
+  TouchOverlay touchOverlay_{runtime_, input_, gui_};
   std::unique_ptr<OpenAlOutput> audio_;
 };
 

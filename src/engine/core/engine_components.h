@@ -1,10 +1,12 @@
-// The engine's own components (physics, sound, cameras and mesh renderers) by the names scene files use.
+// The engine's own components (physics, sound, cameras and mesh renderers, touch controls) by the names scene
+// files use.
 #pragma once
 
 #include "platform/component_registry.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/touch_controls.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -19,6 +21,10 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
   registry.add<MeshRenderer>("MeshRenderer");
+  registry.add<TouchPedal>("TouchPedal");
+  registry.add<TouchSteer>("TouchSteer");
+  registry.add<TouchStick>("TouchStick");
+  registry.add<TouchButton>("TouchButton");
 }
 
 }  // namespace airtime
