@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_runtime.h"
 #include "engine/storage/settings_file.h"
+#include "engine/ui/ui_system.h"
 
 namespace airtime {
 
@@ -74,6 +75,7 @@ class Engine {
   SceneManager scenes_;
   FrameLoop loop_{time_, runtime_, scheduler_, scenes_};
   TouchOverlay touchOverlay_{runtime_, input_, gui_};
+  UiSystem ui_{runtime_, input_, gui_};
   std::unique_ptr<OpenAlOutput> audio_;
 };
 

@@ -1,5 +1,5 @@
-// The engine's own components (physics, sound, cameras and mesh renderers, touch controls) by the names scene
-// files use.
+// The engine's own components (physics, sound, cameras and mesh renderers, touch controls, retained
+// widgets) by the names scene files use.
 #pragma once
 
 #include "platform/component_registry.h"
@@ -7,6 +7,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/touch_controls.h"
+#include "platform/ui.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -25,6 +26,12 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<TouchSteer>("TouchSteer");
   registry.add<TouchStick>("TouchStick");
   registry.add<TouchButton>("TouchButton");
+  registry.add<Canvas>("Canvas");
+  registry.add<Image>("Image");
+  registry.add<Text>("Text");
+  registry.add<Button>("Button");
+  registry.add<Slider>("Slider");
+  registry.add<EventSystem>("EventSystem");
 }
 
 }  // namespace airtime
