@@ -33,7 +33,7 @@ class Input {
   virtual bool released(std::string_view name) const = 0;
   // An axis of the on-screen touch controls ("Lean", "Vertical"); 0 for an unknown name.
   virtual float touchAxis(std::string_view name) const = 0;
-  // True in the one frame after the on-screen touch button on the object of this name was let go.
+  // True for the one frame in which the on-screen touch button on the object of this name was let go.
   virtual bool touchButtonReleased(std::string_view name) const = 0;
 
   // The touches of this frame, 0 <= index < touchCount().
