@@ -5,7 +5,7 @@
 namespace airtime {
 
 const char* const kUsage =
-    "usage: airtime [--seconds S] [--assets DIR] [--data-dir DIR]\n"
+    "usage: airtime [--touch] [--seconds S] [--assets DIR] [--data-dir DIR]\n"
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
     "                   [--track NAME]... [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
     "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
@@ -53,6 +53,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   };
   for (; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    if (flag == "--touch") {
+      if (cl.mode != CommandLine::Mode::Play) return fail("--touch belongs to the game window ('airtime')");
+      cl.touch = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return fail("missing value after " + flag);
     const std::string& value = args[++i];
     bool shared = flag == "--assets" || flag == "--data-dir";

@@ -24,6 +24,7 @@ struct CommandLine {
   std::vector<std::string> tracked;  // run: object names reported in every sample
   double seconds = 5.0;
   bool secondsGiven = false;  // play: the window closes by itself after that many seconds
+  bool touch = false;         // play: show the on-screen touch controls without a touch screen
   double fps = 60.0;
   std::string reportFile;     // run: where the JSON report goes; "-" for standard output
   std::string outFile;        // shot: the PNG written

@@ -20,8 +20,14 @@
 namespace airtime {
 namespace {
 
+void toggleFullscreen(SDL_Window* window) {
+  bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 // The game window at scene 0 on the real clock, until the player closes it (or --seconds have passed).
-// Returns false when no window opens.
+// F11 and Alt+Enter toggle full screen; sound pauses while the window is minimised or hidden. Returns false
+// when no window opens.
 bool playInWindow(Engine& engine, const CommandLine& cl) {
   Renderer renderer(engine.world(), {1280, 720, "Airtime", true, false});
   if (!renderer.ok()) {
@@ -38,6 +44,8 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   // Keys and pads reach the game through the input state, which polls the window's events each frame.
   SdlInput input(engine.input(), engine.time(), std::move(map));
   engine.input().setSource(&input);
+  input.setVisibilityObserver([&engine](bool visible) { engine.setPaused(!visible); });
+  engine.touchOverlay().setEnabled(cl.touch || input.touchScreenSeen());
   engine.addSystem(renderer);
   // The GUI pass is drawn over the scene, so it goes after the renderer.
   ImGuiLayer gui(renderer, engine.gui(), engine.settings().getString(kGuiFontSetting, kDefaultGuiFont));
@@ -49,7 +57,11 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   long long frames = 0;
   while (!input.quitRequested() && !SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) {
     Clock::time_point now = Clock::now();
+    input.setScreenSize(renderer.width(), renderer.height());
     engine.runFrame(std::chrono::duration<double>(now - last).count());
+    if (input.fullscreenToggleRequested()) toggleFullscreen(renderer.window());
+    // A finger on the screen brings the touch controls up.
+    if (input.touchScreenSeen()) engine.touchOverlay().setEnabled(true);
     last = now;
     renderer.present();
     ++frames;
@@ -57,6 +69,7 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   }
   engine.removeSystem(gui);
   input.setEventObserver(nullptr);
+  input.setVisibilityObserver(nullptr);
   engine.removeSystem(renderer);
   engine.input().setSource(nullptr);
   std::printf("airtime: played \"%s\" in a window for %lld frames\n", engine.scenes().activeName().c_str(), frames);

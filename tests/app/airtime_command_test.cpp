@@ -101,6 +101,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"shot --scene X", "'airtime shot' needs --scene and --out"},
       {"shot --scene X --out a.png --report r.json", "--report does not belong to 'airtime shot'"},
       {"run --scene X --out a.png", "--out belongs to 'airtime shot'"},
+      {"run --scene X --touch", "--touch belongs to the game window ('airtime')"},
+      {"shot --scene X --out a.png --touch", "--touch belongs to the game window ('airtime')"},
   };
   for (const auto& u : usage) {
     SCOPED_TRACE(u.args);

@@ -31,6 +31,8 @@ Engine::Engine(const EngineOptions& options)
   runtime_.setGui(gui_);
   runtime_.setGraphics(graphics_);
   loop_.addSystem(input_);  // first: input is read before the steps
+  loop_.addSystem(touchOverlay_);  // turns this frame's touches into the touch controls' values
+  loop_.addSystem(ui_);            // and into clicks and drags of the retained widgets
   loop_.addSystem(gui_);    // clears the last frame's widgets
   loop_.addSystem(physics_);
   registerEngineComponents(registry_);

@@ -10,6 +10,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/gui/gui_state.h"
 #include "engine/input/input_state.h"
+#include "engine/input/touch_overlay.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/render/graphics_state.h"
 #include "engine/scene/asset_store.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_runtime.h"
 #include "engine/storage/settings_file.h"
+#include "engine/ui/ui_system.h"
 
 namespace airtime {
 
@@ -48,6 +50,8 @@ class Engine {
   Settings& settings() { return settings_; }
   BulletPhysics& physics() { return physics_; }
   InputState& input() { return input_; }
+  // The on-screen touch controls; off until the window turns them on.
+  TouchOverlay& touchOverlay() { return touchOverlay_; }
   GuiState& gui() { return gui_; }
   GraphicsState& graphics() { return graphics_; }
   OpenAlOutput& audio() { return *audio_; }
@@ -73,6 +77,8 @@ class Engine {
   AssetStore assets_;
   SceneManager scenes_;
   FrameLoop loop_{time_, runtime_, scheduler_, scenes_};
+  TouchOverlay touchOverlay_{runtime_, input_, gui_};
+  UiSystem ui_{runtime_, input_, gui_};
   std::unique_ptr<OpenAlOutput> audio_;
 };
 

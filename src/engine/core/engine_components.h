@@ -1,4 +1,5 @@
-// The engine's own components (physics, sound, cameras, meshes, text, particles and projectors) by the names scene files use.
+// The engine's own components (physics, sound, cameras, meshes, text, particles, projectors, touch controls
+// and retained widgets) by the names scene files use.
 #pragma once
 
 #include "platform/component_registry.h"
@@ -9,6 +10,8 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/text_mesh.h"
+#include "platform/touch_controls.h"
+#include "platform/ui.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -27,6 +30,16 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<TextMesh>("TextMesh");
   registry.add<ParticleSystem>("ParticleSystem");
   registry.add<Projector>("Projector");
+  registry.add<TouchPedal>("TouchPedal");
+  registry.add<TouchSteer>("TouchSteer");
+  registry.add<TouchStick>("TouchStick");
+  registry.add<TouchButton>("TouchButton");
+  registry.add<Canvas>("Canvas");
+  registry.add<Image>("Image");
+  registry.add<Text>("Text");
+  registry.add<Button>("Button");
+  registry.add<Slider>("Slider");
+  registry.add<EventSystem>("EventSystem");
 }
 
 }  // namespace airtime

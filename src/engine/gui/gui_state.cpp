@@ -31,6 +31,11 @@ void GuiState::collect(std::string_view text) {
     if (c >= 0x20 && characters_.insert(c).second) ++generation_;
 }
 
+void GuiState::shape(GuiShape shape) {
+  collect(shape.text);
+  shapes_.push_back(std::move(shape));
+}
+
 void GuiState::label(Rect rect, std::string_view text) {
   collect(text);
   GuiWidget w{GuiWidget::Kind::Label, rect, std::string(text), 0, 0, 0};

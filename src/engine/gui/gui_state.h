@@ -8,9 +8,22 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "platform/color.h"
 #include "platform/gui.h"
 
 namespace airtime {
+
+// A flat shape or a text that the retained widgets and the touch controls draw, under the GUI pass's widgets.
+// Rectangles are pixels from the screen's top-left; a circle fills its rectangle's inscribed circle.
+struct GuiShape {
+  enum class Kind { Box, Frame, Circle, Text };
+  Kind kind = Kind::Box;
+  Rect rect;
+  Color color = Color::white();
+  std::string text;      // Text: centred in rect
+  float rounding = 0;    // Box, Frame: corner radius in pixels
+  float textSize = 0;    // Text: pixels; 0 for the GUI font's size
+};
 
 // What draws the widgets in a window.
 class GuiBackend {
@@ -35,6 +48,10 @@ class GuiState final : public Gui, public EngineSystem {
   float horizontalSlider(Rect rect, float value, float min, float max) override;
   const std::vector<GuiWidget>& drawn() const override { return drawn_; }
 
+  // Adds a shape to this frame's drawing; the window's backend draws them all after the GUI pass.
+  void shape(GuiShape shape);
+  const std::vector<GuiShape>& shapes() const { return shapes_; }
+
   // Null for none (headless).
   void setBackend(GuiBackend* backend) { backend_ = backend; }
   // Every character (code point) any label or button has shown, for the font's glyph ranges.
@@ -42,7 +59,10 @@ class GuiState final : public Gui, public EngineSystem {
   // Grows each time a text brings a character not seen before.
   int characterGeneration() const { return generation_; }
 
-  void beginFrame() override { drawn_.clear(); }
+  void beginFrame() override {
+    drawn_.clear();
+    shapes_.clear();
+  }
 
  private:
   void collect(std::string_view text);
@@ -50,6 +70,7 @@ class GuiState final : public Gui, public EngineSystem {
   int width_ = 1280, height_ = 720;
   GuiBackend* backend_ = nullptr;
   std::vector<GuiWidget> drawn_;
+  std::vector<GuiShape> shapes_;
   std::set<char32_t> characters_;
   int generation_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <filesystem>
 #include <fstream>
 
@@ -142,9 +143,40 @@ void ImGuiLayer::beginFrame() {
   inFrame_ = true;
 }
 
+void ImGuiLayer::drawShapes() {
+  // Behind every ImGui window, so the GUI pass's widgets stay on top.
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  for (const GuiShape& s : gui_.shapes()) {
+    ImVec2 min(s.rect.x, s.rect.y), max(s.rect.x + s.rect.width, s.rect.y + s.rect.height);
+    ImU32 color = ImGui::ColorConvertFloat4ToU32(ImVec4(s.color.r, s.color.g, s.color.b, s.color.a));
+    switch (s.kind) {
+      case GuiShape::Kind::Box:
+        list->AddRectFilled(min, max, color, s.rounding);
+        break;
+      case GuiShape::Kind::Frame:
+        list->AddRect(min, max, color, s.rounding, 0, 2.0f);
+        break;
+      case GuiShape::Kind::Circle:
+        list->AddCircleFilled(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
+                              std::min(s.rect.width, s.rect.height) * 0.5f, color, 32);
+        break;
+      case GuiShape::Kind::Text: {
+        ImFont* font = ImGui::GetFont();
+        float size = s.textSize > 0 ? s.textSize : ImGui::GetFontSize();
+        ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.text.c_str(), s.text.c_str() + s.text.size());
+        ImVec2 at(min.x + (s.rect.width - extent.x) * 0.5f, min.y + (s.rect.height - extent.y) * 0.5f);
+        ImVec4 clip(min.x, min.y, max.x, max.y);
+        list->AddText(font, size, at, color, s.text.c_str(), s.text.c_str() + s.text.size(), 0.0f, &clip);
+        break;
+      }
+    }
+  }
+}
+
 void ImGuiLayer::render() {
   if (!ok_ || !inFrame_) return;
   ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
+  drawShapes();
   ImGui::End();
   ImGui::Render();
   inFrame_ = false;

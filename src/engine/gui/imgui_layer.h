@@ -1,6 +1,7 @@
 // Draws the GUI pass with Dear ImGui into the renderer's window: the ImGui frame begins at the start of the
 // frame (before the GUI pass) and is drawn after the scene, so add it to the engine after the renderer.
-// Widgets sit at their pixel rectangles in one borderless, transparent window over the whole screen.
+// Widgets sit at their pixel rectangles in one borderless, transparent window over the whole screen; the
+// GUI's shapes (retained widgets, touch controls) are drawn behind that window, over the scene.
 //
 // The font (setting "gui.font", WenQuanYi Micro Hei by default) covers the characters the GUI has been given,
 // seeded with the game's known texts; when a text brings a new character the atlas is rebuilt before the next
@@ -50,6 +51,7 @@ class ImGuiLayer final : public EngineSystem, public GuiBackend {
 
  private:
   void buildFont();
+  void drawShapes();
 
   Renderer& renderer_;
   GuiState& gui_;

@@ -25,6 +25,29 @@ bool InputState::released(std::string_view name) const {
   return !downThisFrame_.contains(name) && downLastFrame_.contains(name);
 }
 
+bool InputState::touchButtonReleased(std::string_view name) const { return touchButtonsReleased_.contains(name); }
+
+Touch InputState::touch(int index) const {
+  return index >= 0 && index < touchCount() ? touches_[static_cast<std::size_t>(index)] : Touch{};
+}
+
+bool InputState::mouseButton(int button) const {
+  return button >= 0 && button < kMouseButtons && mouseThisFrame_[static_cast<std::size_t>(button)];
+}
+
+bool InputState::mouseButtonDown(int button) const {
+  return mouseButton(button) && !mouseLastFrame_[static_cast<std::size_t>(button)];
+}
+
+bool InputState::mouseButtonUp(int button) const {
+  return button >= 0 && button < kMouseButtons && !mouseThisFrame_[static_cast<std::size_t>(button)] &&
+         mouseLastFrame_[static_cast<std::size_t>(button)];
+}
+
+void InputState::setMouseButton(int button, bool down) {
+  if (button >= 0 && button < kMouseButtons) mouseDown_[static_cast<std::size_t>(button)] = down;
+}
+
 void InputState::setAxis(std::string_view name, float value) {
   axes_.insert_or_assign(std::string(name), std::clamp(value, -1.0f, 1.0f));
 }
@@ -39,9 +62,12 @@ void InputState::setButton(std::string_view name, bool down) {
 }
 
 void InputState::beginFrame() {
+  touchButtonsReleased_.clear();
   if (source_) source_->beginFrame();
   downLastFrame_ = std::move(downThisFrame_);
   downThisFrame_ = down_;
+  mouseLastFrame_ = mouseThisFrame_;
+  mouseThisFrame_ = mouseDown_;
 }
 
 }  // namespace airtime

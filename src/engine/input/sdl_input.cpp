@@ -20,6 +20,7 @@ SdlInput::SdlInput(InputState& input, const Time& time, InputMap map)
     for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
   }
+  touchScreenSeen_ = SDL_GetNumTouchDevices() > 0;
   // Plugged-in controllers also arrive as SDL_CONTROLLERDEVICEADDED events; handle() opens each only once.
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (!SDL_IsGameController(i)) continue;
@@ -46,16 +47,22 @@ void SdlInput::poll(float seconds) {
   finishFrame(seconds);
 }
 
+void SdlInput::setScreenSize(int width, int height) {
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+}
+
 void SdlInput::startFrame() {
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == Touch::Phase::kEnded || t.phase == Touch::Phase::kCancelled;
+  fullscreenToggle_ = false;
+  std::erase_if(touches_, [](const RawTouch& t) {
+    return t.phase == RawTouch::Phase::Ended || t.phase == RawTouch::Phase::Cancelled;
   });
-  for (Touch& t : touches_) {
-    t.phase = Touch::Phase::kStationary;
+  for (RawTouch& t : touches_) {
+    t.phase = RawTouch::Phase::Stationary;
     t.dx = t.dy = 0.0f;
   }
   for (long long id : endNextFrame_)
-    if (Touch* t = findTouch(id)) t->phase = Touch::Phase::kEnded;
+    if (RawTouch* t = findTouch(id)) t->phase = RawTouch::Phase::Ended;
   endNextFrame_.clear();
 }
 
@@ -66,28 +73,58 @@ void SdlInput::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!event.key.repeat) mapper_.setKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+      if (event.key.repeat) break;
+      mapper_.setKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+      if (event.type == SDL_KEYDOWN &&
+          (event.key.keysym.sym == SDLK_F11 ||
+           ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+            (event.key.keysym.mod & KMOD_ALT) != 0)))
+        fullscreenToggle_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        mapper_.releaseKeys();
-        cancelTouches();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          mapper_.releaseKeys();
+          cancelTouches();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          setVisible(false);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          setVisible(true);
+          break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
+      // Mouse buttons 0 left, 1 right, 2 middle, as game code reads them.
+      int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1
+                   : event.button.button == SDL_BUTTON_MIDDLE                                       ? 2
+                                                                                                     : -1;
+      input_.setMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      input_.setMousePosition({static_cast<float>(event.button.x),
+                               static_cast<float>(screenHeight_ - event.button.y)});
+      // A finger already makes its own touch; SDL's mouse made from it makes no second one.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       if (event.type == SDL_MOUSEBUTTONDOWN)
-        touchDown(Touch::kMouseTouchId, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        touchDown(RawTouch::kMouseTouchId, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       else
-        touchUp(Touch::kMouseTouchId, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        touchUp(RawTouch::kMouseTouchId, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       break;
+    }
     case SDL_MOUSEMOTION:
+      input_.setMousePosition({static_cast<float>(event.motion.x), static_cast<float>(screenHeight_ - event.motion.y)});
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      touchMove(Touch::kMouseTouchId, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+      touchMove(RawTouch::kMouseTouchId, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
                 static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
       break;
     case SDL_FINGERDOWN:
+      touchScreenSeen_ = true;
       touchDown(static_cast<long long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y);
       break;
     case SDL_FINGERMOTION:
@@ -130,52 +167,79 @@ void SdlInput::handle(const SDL_Event& event) {
 
 void SdlInput::finishFrame(float seconds) {
   mapper_.update(seconds, input_);
+  publishTouches();
   // The accelerometer, when there is one, tilts as far as the tilt keys do or further.
   if (accelerometer_ && std::abs(sensorTilt_) > std::abs(input_.touchAxis("Tilt")))
     input_.setTouchAxis("Tilt", sensorTilt_);
 }
 
-Touch* SdlInput::findTouch(long long id) {
-  for (Touch& t : touches_)
-    if (t.id == id && t.phase != Touch::Phase::kEnded && t.phase != Touch::Phase::kCancelled) return &t;
+void SdlInput::publishTouches() {
+  std::vector<Touch> touches;
+  touches.reserve(touches_.size());
+  auto w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  for (const RawTouch& raw : touches_) {
+    Touch t;
+    t.fingerId = raw.id;
+    t.phase = raw.phase;
+    if (raw.id == RawTouch::kMouseTouchId) {
+      t.position = {raw.x, h - raw.y};
+      t.deltaPosition = {raw.dx, -raw.dy};
+    } else {
+      t.position = {raw.x * w, (1.0f - raw.y) * h};
+      t.deltaPosition = {raw.dx * w, -raw.dy * h};
+    }
+    touches.push_back(t);
+  }
+  input_.setTouches(std::move(touches));
+}
+
+void SdlInput::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visibilityObserver_) visibilityObserver_(visible);
+}
+
+RawTouch* SdlInput::findTouch(long long id) {
+  for (RawTouch& t : touches_)
+    if (t.id == id && t.phase != RawTouch::Phase::Ended && t.phase != RawTouch::Phase::Cancelled) return &t;
   return nullptr;
 }
 
 void SdlInput::touchDown(long long id, float x, float y) {
-  if (Touch* t = findTouch(id)) {
+  if (RawTouch* t = findTouch(id)) {
     t->x = x;
     t->y = y;
     return;
   }
-  touches_.push_back(Touch{id, Touch::Phase::kBegan, x, y, 0.0f, 0.0f});
+  touches_.push_back(RawTouch{id, RawTouch::Phase::Began, x, y, 0.0f, 0.0f});
 }
 
 void SdlInput::touchMove(long long id, float x, float y, float dx, float dy) {
-  Touch* t = findTouch(id);
+  RawTouch* t = findTouch(id);
   if (!t) return;  // the mouse moving with its button up is no touch
   t->x = x;
   t->y = y;
   t->dx += dx;
   t->dy += dy;
-  if (t->phase == Touch::Phase::kStationary) t->phase = Touch::Phase::kMoved;
+  if (t->phase == RawTouch::Phase::Stationary) t->phase = RawTouch::Phase::Moved;
 }
 
 void SdlInput::touchUp(long long id, float x, float y) {
-  Touch* t = findTouch(id);
+  RawTouch* t = findTouch(id);
   if (!t) return;
   t->x = x;
   t->y = y;
   // A touch seen to begin this frame is seen to end in the next, so no reader misses its start.
-  if (t->phase == Touch::Phase::kBegan) {
+  if (t->phase == RawTouch::Phase::Began) {
     if (std::find(endNextFrame_.begin(), endNextFrame_.end(), id) == endNextFrame_.end()) endNextFrame_.push_back(id);
   } else {
-    t->phase = Touch::Phase::kEnded;
+    t->phase = RawTouch::Phase::Ended;
   }
 }
 
 void SdlInput::cancelTouches() {
-  for (Touch& t : touches_)
-    if (t.phase != Touch::Phase::kEnded) t.phase = Touch::Phase::kCancelled;
+  for (RawTouch& t : touches_)
+    if (t.phase != RawTouch::Phase::Ended) t.phase = RawTouch::Phase::Cancelled;
   endNextFrame_.clear();
 }
 

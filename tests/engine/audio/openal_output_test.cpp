@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/input/sdl_input.h"
 #include "platform/audio.h"
 #include "support/files.h"
 #include "support/log_capture.h"
@@ -166,6 +167,37 @@ TEST_F(AudioOutput, PauseHoldsTheDeviceAndResumeCarriesOn) {
   EXPECT_EQ(stateOf(al(s)), AL_PAUSED);
   engine().setPaused(false);
   EXPECT_EQ(stateOf(al(s)), AL_PLAYING);
+}
+
+TEST_F(AudioOutput, MinimisedOrHiddenWindowPausesTheDeviceUntilItIsShownAgain) {
+  // Wired as the game window wires it.
+  SdlInput input(engine().input(), engine().time(),
+                 readInputMap(std::string(AIRTIME_ASSET_DIR) + "/input_map.json"));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  engine().input().setSource(&input);
+  input.setVisibilityObserver([this](bool visible) { engine().setPaused(!visible); });
+  AudioSource& s = speaker("engine", true);
+  s.play();
+  runFrames(1);
+  auto windowEvent = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&e);
+  };
+  struct {
+    SDL_WindowEventID event;
+    bool paused;
+  } steps[] = {{SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_RESTORED, false},
+               {SDL_WINDOWEVENT_HIDDEN, true},    {SDL_WINDOWEVENT_SHOWN, false},
+               {SDL_WINDOWEVENT_FOCUS_LOST, false}};
+  for (const auto& step : steps) {
+    windowEvent(step.event);
+    runFrames(1);
+    EXPECT_EQ(engine().audio().paused(), step.paused) << static_cast<int>(step.event);
+    EXPECT_EQ(stateOf(al(s)), step.paused ? AL_PAUSED : AL_PLAYING) << static_cast<int>(step.event);
+  }
+  engine().input().setSource(nullptr);
 }
 
 TEST_F(AudioOutput, FrozenGameTimeHoldsPlayingSources) {

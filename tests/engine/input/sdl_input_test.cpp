@@ -104,12 +104,12 @@ TEST_F(SdlInputs, MousePressThatLandsAndLiftsInOneFrameBeginsThenEnds) {
   mouse(false, 42, 61);
   runFrames(1);
   ASSERT_EQ(sdl_->touches().size(), 1u);
-  EXPECT_EQ(sdl_->touches()[0].id, Touch::kMouseTouchId);
-  EXPECT_EQ(sdl_->touches()[0].phase, Touch::Phase::kBegan);
+  EXPECT_EQ(sdl_->touches()[0].id, RawTouch::kMouseTouchId);
+  EXPECT_EQ(sdl_->touches()[0].phase, RawTouch::Phase::Began);
   EXPECT_EQ(sdl_->touches()[0].x, 42.0f);
   runFrames(1);
   ASSERT_EQ(sdl_->touches().size(), 1u);
-  EXPECT_EQ(sdl_->touches()[0].phase, Touch::Phase::kEnded);
+  EXPECT_EQ(sdl_->touches()[0].phase, RawTouch::Phase::Ended);
   runFrames(1);
   EXPECT_TRUE(sdl_->touches().empty());
 }
@@ -118,9 +118,9 @@ TEST_F(SdlInputs, HeldTouchIsStationaryMovesAndIsCancelledWhenFocusGoes) {
   mouse(true, 10, 10);
   runFrames(1);
   ASSERT_EQ(sdl_->touches().size(), 1u);
-  EXPECT_EQ(sdl_->touches()[0].phase, Touch::Phase::kBegan);
+  EXPECT_EQ(sdl_->touches()[0].phase, RawTouch::Phase::Began);
   runFrames(1);
-  EXPECT_EQ(sdl_->touches()[0].phase, Touch::Phase::kStationary);
+  EXPECT_EQ(sdl_->touches()[0].phase, RawTouch::Phase::Stationary);
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
   move.motion.x = 15;
@@ -129,7 +129,7 @@ TEST_F(SdlInputs, HeldTouchIsStationaryMovesAndIsCancelledWhenFocusGoes) {
   move.motion.yrel = 2;
   push(move);
   runFrames(1);
-  EXPECT_EQ(sdl_->touches()[0].phase, Touch::Phase::kMoved);
+  EXPECT_EQ(sdl_->touches()[0].phase, RawTouch::Phase::Moved);
   EXPECT_EQ(sdl_->touches()[0].dx, 5.0f);
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
@@ -137,9 +137,66 @@ TEST_F(SdlInputs, HeldTouchIsStationaryMovesAndIsCancelledWhenFocusGoes) {
   push(focus);
   runFrames(1);
   ASSERT_EQ(sdl_->touches().size(), 1u);
-  EXPECT_EQ(sdl_->touches()[0].phase, Touch::Phase::kCancelled);
+  EXPECT_EQ(sdl_->touches()[0].phase, RawTouch::Phase::Cancelled);
   runFrames(1);
   EXPECT_TRUE(sdl_->touches().empty());
+}
+
+TEST_F(SdlInputs, GameSeesTouchesAndTheMouseInPixelsFromTheBottomLeft) {
+  sdl_->setScreenSize(800, 600);
+  mouse(true, 40, 100);
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.fingerId = 7;
+  down.tfinger.x = 0.25f;
+  down.tfinger.y = 0.75f;
+  push(down);
+  runFrames(1);
+  ASSERT_EQ(in().touchCount(), 2);
+  EXPECT_EQ(in().touch(0).fingerId, RawTouch::kMouseTouchId);
+  EXPECT_EQ(in().touch(0).position.x, 40.0f);
+  EXPECT_EQ(in().touch(0).position.y, 500.0f);
+  EXPECT_EQ(in().touch(1).fingerId, 7);
+  EXPECT_EQ(in().touch(1).phase, TouchPhase::Began);
+  EXPECT_EQ(in().touch(1).position.x, 200.0f);
+  EXPECT_EQ(in().touch(1).position.y, 150.0f);
+  EXPECT_TRUE(sdl_->touchScreenSeen());
+  EXPECT_TRUE(in().mouseButtonDown(0));
+  EXPECT_TRUE(in().mouseButton(0));
+  EXPECT_EQ(in().mousePosition().y, 500.0f);
+  runFrames(1);
+  EXPECT_FALSE(in().mouseButtonDown(0));
+  EXPECT_TRUE(in().mouseButton(0));
+  EXPECT_EQ(in().touch(1).phase, TouchPhase::Stationary);
+  mouse(false, 40, 100);
+  runFrames(1);
+  EXPECT_TRUE(in().mouseButtonUp(0));
+  EXPECT_FALSE(in().mouseButton(0));
+  runFrames(1);
+  EXPECT_FALSE(in().mouseButtonUp(0));
+  EXPECT_FALSE(in().mouseButton(1));
+}
+
+TEST_F(SdlInputs, FullScreenKeysAskForOneToggle) {
+  struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool toggles;
+  } cases[] = {{SDLK_F11, KMOD_NONE, true}, {SDLK_RETURN, KMOD_LALT, true}, {SDLK_KP_ENTER, KMOD_RALT, true},
+               {SDLK_RETURN, KMOD_NONE, false}, {SDLK_F10, KMOD_NONE, false}};
+  for (const auto& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.key;
+    e.key.keysym.mod = c.mod;
+    push(e);
+    runFrames(1);
+    EXPECT_EQ(sdl_->fullscreenToggleRequested(), c.toggles) << SDL_GetKeyName(c.key);
+    e.type = SDL_KEYUP;
+    push(e);
+    runFrames(1);
+    EXPECT_FALSE(sdl_->fullscreenToggleRequested());
+  }
 }
 
 TEST_F(SdlInputs, TiltKeysDriveTheTiltTouchAxis) {

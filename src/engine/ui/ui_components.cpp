@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/node.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace airtime {
+namespace {
+
+Rect place(const UiElement& e, Rect parent) {
+  float left = parent.x + e.anchorMin.x * parent.width + e.offsetMin.x;
+  float top = parent.y + e.anchorMin.y * parent.height + e.offsetMin.y;
+  float right = parent.x + e.anchorMax.x * parent.width + e.offsetMax.x;
+  float bottom = parent.y + e.anchorMax.y * parent.height + e.offsetMax.y;
+  return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+void layOut(Node& node, Rect parent) {
+  Rect own = parent;
+  std::vector<UiElement*> elements = node.getComponents<UiElement>();
+  if (!elements.empty()) own = place(*elements.front(), parent);
+  for (UiElement* e : elements) e->setLayoutRect(own);
+  for (std::size_t i = 0; i < node.childCount(); ++i) layOut(node.child(i), own);
+}
+
+}  // namespace
+
+void Canvas::visitFields(FieldVisitor& f) { field(f, "sortingOrder", sortingOrder); }
+
+void UiElement::visitFields(FieldVisitor& f) {
+  field(f, "anchorMin", anchorMin);
+  field(f, "anchorMax", anchorMax);
+  field(f, "offsetMin", offsetMin);
+  field(f, "offsetMax", offsetMax);
+}
+
+void Image::visitFields(FieldVisitor& f) {
+  UiElement::visitFields(f);
+  field(f, "color", color);
+  field(f, "sprite", sprite);
+}
+
+void Text::visitFields(FieldVisitor& f) {
+  UiElement::visitFields(f);
+  field(f, "text", text);
+  field(f, "color", color);
+  field(f, "fontSize", fontSize);
+}
+
+void Button::visitFields(FieldVisitor& f) {
+  UiElement::visitFields(f);
+  field(f, "interactable", interactable);
+  field(f, "color", color);
+}
+
+bool Button::click() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  onClick.raise();
+  return true;
+}
+
+void Slider::visitFields(FieldVisitor& f) {
+  UiElement::visitFields(f);
+  field(f, "minValue", minValue);
+  field(f, "maxValue", maxValue);
+  field(f, "wholeNumbers", wholeNumbers);
+  field(f, "value", value_);
+}
+
+// A value from the scene file starts within range, without a change event.
+void Slider::onStart() { value_ = clamped(value_); }
+
+float Slider::clamped(float value) const {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  float v = std::clamp(value, lo, hi);
+  return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::setValue(float value) {
+  float v = clamped(value);
+  if (v == value_) return;
+  value_ = v;
+  onValueChanged.raise(v);
+}
+
+float Slider::valueAt(float screenX) const {
+  Rect r = rect();
+  float t = r.width > 0.0f ? std::clamp((screenX - r.x) / r.width, 0.0f, 1.0f) : 0.0f;
+  return clamped(minValue + (maxValue - minValue) * t);
+}
+
+float Slider::normalizedValue() const {
+  return maxValue != minValue ? std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f) : 0.0f;
+}
+
+void EventSystem::visitFields(FieldVisitor& f) { field(f, "selected", selected); }
+
+bool EventSystem::submit(Node& target) {
+  if (!target.activeInHierarchy()) return false;
+  Button* button = target.getComponent<Button>();
+  return button != nullptr && button->click();
+}
+
+bool EventSystem::submit() {
+  Node* target = selected.get();
+  return target != nullptr && submit(*target);
+}
+
+void rebuildLayout(Node& root) {
+  Gui& gui = root.world().gui();
+  Rect parent{0.0f, 0.0f, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())};
+  // Under another element, root sits in that element's rectangle.
+  if (!root.getComponent<Canvas>())
+    if (Node* up = root.parent())
+      if (auto* e = up->getComponent<UiElement>()) parent = e->rect();
+  layOut(root, parent);
+}
+
+}  // namespace airtime

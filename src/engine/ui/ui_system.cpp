@@ -1,0 +1,111 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/gui/gui_state.h"
+#include "engine/input/input_state.h"
+#include "platform/node.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace airtime {
+namespace {
+
+bool inside(Rect r, float x, float y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
+
+// Every live component under node, in tree order.
+void forEachLive(Node& node, const std::function<void(Component&)>& visit) {
+  if (!node.activeInHierarchy()) return;
+  for (std::size_t i = 0; i < node.componentCount(); ++i)
+    if (node.component(i).isActiveAndEnabled()) visit(node.component(i));
+  for (std::size_t i = 0; i < node.childCount(); ++i) forEachLive(node.child(i), visit);
+}
+
+const Color kTrack{0.15f, 0.15f, 0.2f, 0.85f};
+const Color kFill{0.35f, 0.6f, 0.95f, 0.95f};
+const Color kKnob{0.95f, 0.95f, 1.0f, 1.0f};
+const Color kPressedShade{0.0f, 0.0f, 0.0f, 0.3f};
+
+}  // namespace
+
+std::vector<Canvas*> UiSystem::canvases() {
+  std::vector<Canvas*> found;
+  world_.forEachLiveComponent([&found](Component& c) {
+    if (auto* canvas = dynamic_cast<Canvas*>(&c)) found.push_back(canvas);
+    return true;
+  });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return found;
+}
+
+UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y) {
+  // The top canvas first; within one, what is drawn last is on top.
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    UiElement* top = nullptr;
+    forEachLive((*it)->node(), [&top, x, y](Component& c) {
+      auto* slider = dynamic_cast<Slider*>(&c);
+      auto* button = dynamic_cast<Button*>(&c);
+      UiElement* e = slider ? static_cast<UiElement*>(slider) : button;
+      if (e && (slider || button->interactable) && inside(e->rect(), x, y)) top = e;
+    });
+    if (top) return top;
+  }
+  return nullptr;
+}
+
+void UiSystem::beginFrame() {
+  std::vector<Canvas*> all = canvases();
+  for (Canvas* c : all) rebuildLayout(c->node());
+  float screenHeight = static_cast<float>(gui_.screenHeight());
+  std::map<long long, Ref<UiElement>> still;
+  for (int i = 0; i < input_.touchCount(); ++i) {
+    Touch t = input_.touch(i);
+    float x = t.position.x, y = screenHeight - t.position.y;
+    UiElement* target = nullptr;
+    if (auto it = captured_.find(t.fingerId); it != captured_.end()) target = it->second.get();
+    else if (t.phase == TouchPhase::Began) target = hit(all, x, y);
+    if (!target) continue;
+    bool lifted = t.phase == TouchPhase::Ended, gone = lifted || t.phase == TouchPhase::Cancelled;
+    if (auto* slider = dynamic_cast<Slider*>(target)) {
+      if (t.phase != TouchPhase::Cancelled) slider->setValue(slider->valueAt(x));
+    } else if (auto* button = dynamic_cast<Button*>(target)) {
+      bool over = inside(button->rect(), x, y);
+      button->setPressed(over && !gone);
+      if (lifted && over) button->click();
+    }
+    if (!gone) still.emplace(t.fingerId, target);
+  }
+  // Fingers that went without ending let their buttons go.
+  for (auto& [finger, ref] : captured_)
+    if (!still.contains(finger))
+      if (auto* button = dynamic_cast<Button*>(ref.get())) button->setPressed(false);
+  captured_ = std::move(still);
+}
+
+void UiSystem::render() {
+  for (Canvas* canvas : canvases()) {
+    rebuildLayout(canvas->node());
+    forEachLive(canvas->node(), [this](Component& c) {
+      if (auto* image = dynamic_cast<Image*>(&c)) {
+        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0});
+      } else if (auto* button = dynamic_cast<Button*>(&c)) {
+        if (!button->node().getComponent<Image>())
+          gui_.shape({GuiShape::Kind::Box, button->rect(), button->color, {}, 6, 0});
+        if (button->pressed()) gui_.shape({GuiShape::Kind::Box, button->rect(), kPressedShade, {}, 6, 0});
+      } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
+        Rect r = slider->rect();
+        Rect track{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
+        gui_.shape({GuiShape::Kind::Box, track, kTrack, {}, track.height * 0.5f, 0});
+        float at = r.x + r.width * slider->normalizedValue();
+        gui_.shape({GuiShape::Kind::Box, {track.x, track.y, at - r.x, track.height}, kFill, {}, track.height * 0.5f, 0});
+        gui_.shape({GuiShape::Kind::Circle, {at - r.height * 0.5f, r.y, r.height, r.height}, kKnob, {}, 0, 0});
+      } else if (auto* text = dynamic_cast<Text*>(&c)) {
+        gui_.shape({GuiShape::Kind::Text, text->rect(), text->color, text->text, 0, text->fontSize});
+      }
+    });
+  }
+}
+
+}  // namespace airtime
