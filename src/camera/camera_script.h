@@ -82,6 +82,8 @@ class CameraScript : public Component, public VehicleFollower {
   // Points the camera at a vehicle that has just appeared, as the vehicle menu does: target, the vehicle's
   // zoom added to the distance, then the start routine. A vehicle already followed is left as it is.
   void followVehicle(Node& vehicle) override;
+  // Runs the camera work of a physics step that is still waiting for it now; the hooks call it first thing.
+  void finishPendingStep();
 
  protected:
   // --- Variation points for the camera of the second vehicle family ---
@@ -102,7 +104,6 @@ class CameraScript : public Component, public VehicleFollower {
   void lookBack();
   void toggleViews();
   // Physics-step work, against the vehicle's pose after the world step.
-  void runPendingStep();
   void followStep(double stepTime);
   void followPerspective();
   void rideInCar();

@@ -24,7 +24,7 @@ void setLocalAngle(Node& n, Axis axis, float degrees) {
 }  // namespace
 
 void CameraScript::onFrame() {
-  runPendingStep();
+  finishPendingStep();
   delta = controls().delta;
   readLookInput();
   followDistance();

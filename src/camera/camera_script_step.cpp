@@ -17,13 +17,13 @@ constexpr float kClearance = 3.0f;
 }  // namespace
 
 void CameraScript::onPhysicsStep() {
-  runPendingStep();
+  finishPendingStep();
   fixedDelta = controls().fixedDelta;
   stepPending_ = true;
   pendingStepTime_ = world().time().time();
 }
 
-void CameraScript::runPendingStep() {
+void CameraScript::finishPendingStep() {
   if (!stepPending_) return;
   stepPending_ = false;
   followStep(pendingStepTime_);
@@ -147,7 +147,7 @@ void CameraScript::moveCamera(double stepTime) {
 }
 
 void CameraScript::onTriggerStay(Collider& other) {
-  runPendingStep();
+  finishPendingStep();
   if (pos != 0 || !target || other.node().layer() == 4) return;
   Node& camera = node();
   Vector3 toCamera = camera.position() - target->position();
