@@ -74,7 +74,6 @@ void CameraScript::startFollowing() {
   angle += targetScript->camAngleChange;
   angle2 -= targetScript->camAngleChange;
 
-  follower->setParent(nullptr);
   follower->setLocalPosition(Vector3::zero());
   follower->setLocalEulerAngles(Vector3::zero());
   follower2->setParent(follower.get(), false);
