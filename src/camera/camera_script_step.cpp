@@ -146,10 +146,13 @@ void CameraScript::moveCamera(double stepTime) {
                           moveLerp2 * followBlend(v.velMag * 0.001f * fixedDelta)));
 }
 
+// Water (layer 4) never obstructs, nor do other trigger volumes (end of level, camera switches), which have
+// no surface to stop at, nor the camera's own colliders.
 void CameraScript::onTriggerStay(Collider& other) {
   finishPendingStep();
-  if (pos != 0 || !target || other.node().layer() == 4) return;
   Node& camera = node();
+  if (pos != 0 || !target || other.node().layer() == 4 || other.isTrigger()) return;
+  if (&other.node() == &camera || other.node().isChildOf(camera)) return;
   Vector3 toCamera = camera.position() - target->position();
   RaycastHit hit;
   if (!other.raycast(target->position(), toCamera, hit, toCamera.magnitude())) return;

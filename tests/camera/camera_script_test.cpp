@@ -435,6 +435,21 @@ TEST_F(Obstruction, WaterTheVehicleItselfAndTheInCarViewLeaveTheCameraWhereItIs)
   expectNear(cameraNode().position(), {0, 0, -9});
 }
 
+TEST_F(Obstruction, OtherTriggerVolumesAndTheCamerasOwnCollidersDoNotObstruct) {
+  struct {
+    const char* what;
+    bool trigger;
+    bool onCamera;
+  } cases[] = {{"a trigger volume", true, false}, {"the camera's own collider", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wall_->setParent(c.onCamera ? &cameraNode() : nullptr);
+    wallCollider_->setTrigger(c.trigger);
+    camera_->onTriggerStay(*wallCollider_);
+    expectNear(cameraNode().position(), {0, 0, -9});
+  }
+}
+
 TEST_F(ChaseCamera, WithoutTargetReadsInputAndRaisesLerpSpeedButNeverMoves) {
   camera_->target = nullptr;
   camera_->lerpSpeed = 0.0f;
