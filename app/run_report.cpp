@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/field_json.h"
+#include "camera/camera_script.h"
 #include "input/control_script.h"
 
 namespace airtime {
@@ -14,6 +15,15 @@ using nlohmann::json;
 constexpr double kSampleSeconds = 0.1;
 
 json vec(Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+// The chase camera's view, lock state and how far it is from the car it follows; null without one.
+json chaseCameraState(World& world) {
+  CameraScript* camera = world.findFirstActive<CameraScript>();
+  if (!camera) return nullptr;
+  json c = {{"pos", camera->pos}, {"mode", camera->mode}, {"locked", camera->locked}, {"toTarget", nullptr}};
+  if (Node* target = camera->target.get()) c["toTarget"] = distance(camera->node().position(), target->position());
+  return c;
+}
 
 Vector3 velocityOf(const Node& node) {
   const RigidBody* body = node.getComponent<RigidBody>();
@@ -47,6 +57,7 @@ json RunReport::finish() {
 
 json RunReport::sample() const {
   json s = {{"t", std::round(engine_.time().time() * 1e6) / 1e6}, {"vehicle", vehicleState()}, {"tracked", json::object()}};
+  s["camera"] = chaseCameraState(engine_.world());
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;

@@ -2,9 +2,11 @@
 //   {"scene": ..., "vehicle": ..., "fps": ..., "samples": [S, ...], "final": S}
 // with a sample S every 0.1 s of game time:
 //   {"t": ..., "vehicle": {...}, "tracked": {"NAME": {"position": [x, y, z], "velocity": [x, y, z],
-//                                                     "active": true, "count": 1}}}
+//                                                     "active": true, "count": 1}},
+//    "camera": {"pos": 0, "mode": false, "locked": true, "toTarget": ...}}
 // "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its position, rotation (Euler
-// angles) and velocity; null while there is none.
+// angles) and velocity; null while there is none. "camera" is the chase camera's view, lock state and distance
+// to the car it follows (null before it follows one), or null without a chase camera.
 #pragma once
 
 #include <string>

@@ -8,6 +8,8 @@
 #include "input/etc_test.h"
 #include "input/jockstick_direction_bool.h"
 #include "camera/camera_script.h"
+#include "camera/camera_script_2.h"
+#include "flow/vehicle_watcher.h"
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
 #include "wheels/car_wheel_script.h"
@@ -31,6 +33,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WheelEnhance>("WheelEnhance");
   registry.add<SparkScript>("SparkScript");
   registry.add<CameraScript>("CameraScript");
+  registry.add<CameraScript_2>("CameraScript_2");
+  registry.add<VehicleWatcher>("VehicleWatcher");
 }
 
 }  // namespace airtime

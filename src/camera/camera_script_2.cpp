@@ -1,0 +1,22 @@
+#include "camera/camera_script_2.h"
+
+#include "input/control_script2.h"
+#include "vehicle/vehicle_parent.h"
+
+namespace airtime {
+
+void CameraScript_2::visitFields(FieldVisitor& f) {
+  CameraScript::visitFields(f);
+  field(f, "autoLook", autoLook);
+}
+
+const ControlValues& CameraScript_2::controls() const { return ControlScript2::shared; }
+
+void CameraScript_2::adjustStartDistance() { distance += targetScript->camZoom; }
+
+Vector3 CameraScript_2::inCarLookAngles(float backYaw) const {
+  return {-camAxis.y * inCarAngle - targetScript->upSpeed * autoLook,
+          camAxis.x * inCarAngle + autoLook * targetScript->sideSpeed + backYaw, 0.0f};
+}
+
+}  // namespace airtime

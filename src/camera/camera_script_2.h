@@ -1,0 +1,22 @@
+// The chase camera for the second vehicle family (VehicleParent2, driven through ControlScript2's values). It
+// adds the vehicle's zoom to the distance at start itself, and in the in-car view it also turns with the
+// vehicle's sideways and vertical speed, by `autoLook` degrees per m/s.
+#pragma once
+
+#include "camera/camera_script.h"
+
+namespace airtime {
+
+class CameraScript_2 : public CameraScript {
+ public:
+  float autoLook = 1.0f;
+
+  void visitFields(FieldVisitor& f) override;
+
+ protected:
+  const ControlValues& controls() const override;
+  void adjustStartDistance() override;
+  Vector3 inCarLookAngles(float backYaw) const override;
+};
+
+}  // namespace airtime
