@@ -40,6 +40,7 @@ void VehicleParent::onFrame() {
   } else {
     wheelTorque = 0.0f;
   }
+  updateTargetLean();
 }
 
 // Water raises the density and it settles back outside; the engine runs as wished (crashes and ToggleIgnition

@@ -21,6 +21,7 @@ namespace airtime {
 
 class CameraScript;
 class CarWheelColScript;
+class ParticleSystem;
 class WheelCollider;
 struct WheelHit;
 
@@ -326,6 +327,50 @@ class VehicleParent : public Component {
 
   // True while the engine is off because a crash switched it off.
   bool engineStoppedByCrash_ = false;
+
+  // ===== Air control, balance, contacts and trigger volumes (vehicle_air_control.cpp, vehicle_contacts.cpp) =====
+ public:
+  void onContactBegin(const Collision& collision) override;
+  void onContactStay(const Collision& collision) override;
+  void onContactEnd(const Collision& collision) override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+  // The pump impulse of the on-screen "PumpButton": a kick forward and up along the world's axes.
+  void offset();
+  // The lean a one- or two-wheeler balances towards; the frame update calls it after it aligns `norm`.
+  virtual void updateTargetLean();
+
+ protected:
+  // Counts whole flips while in the air.
+  virtual void updateFlipCounter();
+  // Whether the air torques that stop unwanted rotation act (a dive control may replace them).
+  virtual bool airStopRulesApply() const { return true; }
+  // Tips the nose along the flight path while in the air.
+  virtual void alignWithFlightPath(RigidBody& body);
+  // Whether a body contact that begins crashes the vehicle; capsule: some contact is a wheel's friction capsule.
+  virtual bool contactCrashes(const ContactPoint& first, bool capsule, Vector3 relativeVelocity) const;
+
+ private:
+  // Physics step, in the air and for balance.
+  void applyAirControl(RigidBody& body);
+  void readAirInput();
+  void balanceOnGround(RigidBody& body);
+  void balanceBike(RigidBody& body, Vector3 lean);
+  void balanceOneWheeler(RigidBody& body, Vector3 lean);
+  void driveBike(RigidBody& body);
+  void updateAngularDrag(RigidBody& body);
+  void rollBackFromSide(RigidBody& body);
+  void applySlowBikeTurn(RigidBody& body);
+  void applyExtraGravity(RigidBody& body);
+  void playSpinSound(RigidBody& body);
+  Node& groundFrame() const { return norm ? *norm : node(); }
+
+  // Contacts.
+  void playImpactSound(const ContactPoint& first, Vector3 relativeVelocity);
+  void knockWheel(const ContactPoint& first, Vector3 relativeVelocity);
+  ParticleSystem* sparkEmitter() const;
+  // The node the sparks hang from, moved to where the body touches.
+  Node* sparkHolder() const;
 };
 
 }  // namespace airtime

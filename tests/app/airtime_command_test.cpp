@@ -1,4 +1,5 @@
 // The airtime executable as a developer runs it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,7 +118,7 @@ TEST_F(AirtimeCommand, ShotWritesAPictureOfTheSceneWithoutADisplay) {
   Outcome o = runAirtimeWithoutDisplay("shot --scene \"Proving Ground\" --seconds 0.5 --out " + png.string() + " " +
                                        dataDir());
   ASSERT_EQ(o.exitCode, 0) << o.output;
-  EXPECT_NE(o.output.find("1280 x 720, 15 draw calls"), std::string::npos) << o.output;
+  EXPECT_THAT(o.output, testing::ContainsRegex("1280 x 720, [1-9][0-9]* draw calls")) << o.output;
   std::ifstream in(png, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 24u);

@@ -148,6 +148,14 @@ TEST_F(Driving, DrivingIntoTheFortyFiveDegreeFaceAtFifteenMetresPerSecondCrashes
   FAIL() << "never crashed";
 }
 
+TEST_F(Driving, FullPitchInputOffTheThirtyDegreeRampCountsAFlip) {
+  // Full throttle from 31 m short of the ramp's foot, the pitch input held from before the take-off.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 3.2}, {"lean", {1, 0}}}}), 9.0, "-100,1,10,0");
+  int most = 0;
+  for (const json& s : samples) most = std::max(most, s["vehicle"]["flips"].get<int>());
+  EXPECT_GE(most, 1);
+}
+
 TEST_F(Driving, ACarBelowTheFallLimitIsPutBackAtTheSpawnPoint) {
   // Off the edge of the world: it falls past -300 m and is put back where it started, at rest.
   json samples = drive(json::array(), 9.0, "320,5,0,0");
