@@ -4,6 +4,7 @@
 
 #include "platform/particles.h"
 #include "platform/random.h"
+#include "platform/touch_controls.h"
 #include "platform/wheel_collider.h"
 #include "platform/world.h"
 #include "vehicle/contact_rules.h"
@@ -143,6 +144,21 @@ void VehicleParent::offset() {
   float kick = self->velocity().magnitude() / 6.0f;
   self->addForce(Vector3::forward() * kick, ForceMode::Acceleration);
   self->addForce(Vector3::up() * kick * 2.0f, ForceMode::Impulse);
+}
+
+void VehicleParent::subscribeToPumpButton() {
+  Node* button = world().findByName("PumpButton");
+  TouchButton* touch = button ? button->getComponent<TouchButton>() : nullptr;
+  if (!touch) return;
+  Ref<VehicleParent> self(this);
+  pumpButton_ = touch;
+  pumpHandler_ = touch->onReleased.add([self] {
+    if (self) self->offset();
+  });
+}
+
+void VehicleParent::onDestroy() {
+  if (pumpButton_) pumpButton_->onReleased.remove(pumpHandler_);
 }
 
 ParticleSystem* VehicleParent::sparkEmitter() const { return sparks ? sparks->getComponent<ParticleSystem>() : nullptr; }

@@ -14,6 +14,7 @@
 #include "input/control_values.h"
 #include "platform/audio.h"
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/node.h"
 #include "platform/physics.h"
 
@@ -21,6 +22,7 @@ namespace airtime {
 
 class CameraScript;
 class CarWheelColScript;
+class TouchButton;
 class ParticleSystem;
 class WheelCollider;
 struct WheelHit;
@@ -371,6 +373,12 @@ class VehicleParent : public Component {
   ParticleSystem* sparkEmitter() const;
   // The node the sparks hang from, moved to where the body touches.
   Node* sparkHolder() const;
+
+  // The pump impulse's subscription to the "PumpButton" touch button, dropped when the vehicle goes.
+  void subscribeToPumpButton();
+  void onDestroy() override;
+  Ref<TouchButton> pumpButton_;
+  HandlerId pumpHandler_ = 0;
 };
 
 }  // namespace airtime

@@ -33,8 +33,12 @@ void VehicleParent::onCreate() {
 }
 
 void VehicleParent::onStart() {
-  // The rigid body is stored first: the angular drag below is read from it.
-  if (!rb) rb = node().getComponent<RigidBody>();
+  // The rigid body is stored first: the angular drag below is read from it. A vehicle that had one stored
+  // already was set up before and keeps its pump subscription.
+  if (!rb) {
+    rb = node().getComponent<RigidBody>();
+    subscribeToPumpButton();
+  }
   if (!rb) {
     log::error("VehicleParent on \"" + node().name() + "\" needs a rigid body on the same node");
     return;

@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/math_expect.h"
 #include "platform/particles.h"
+#include "platform/touch_controls.h"
 #include "vehicle/vehicle_fixture.h"
 #include "wheels/wheel_enhance.h"
 
@@ -269,6 +270,33 @@ TEST_F(VehicleAirAndContacts, ALayerFourVolumeSetsInWaterAndTheCarSinksUntilItLe
   runSeconds(0.5);
   EXPECT_FALSE(v.controller->inWater);
   EXPECT_LT(v.controller->density, sunk) << "settles back outside";
+}
+
+// The "PumpButton" touch button's release kicks the vehicle forward and up along the world's axes (whichever
+// way it faces), and the subscription goes with the vehicle.
+TEST_F(VehicleAirAndContacts, PumpButtonReleaseKicksTheVehicleUntilItIsGone) {
+  Vector3 velocity[2];
+  for (bool pumped : {false, true}) {
+    engine_.reset();
+    ControlScript::shared = hubValues();
+    TouchButton& button = world().createNode("PumpButton").addComponent<TouchButton>();
+    TestVehicle v = floatingCar({0, 20, 0}, angleAxis(90, Vector3::up()));  // facing +x
+    runSeconds(0.02);
+    v.body->setVelocity({12, 0, 0});
+    if (pumped) button.onReleased.raise();
+    runSeconds(0.01);
+    velocity[pumped] = v.body->velocity();
+    ASSERT_EQ(button.onReleased.size(), 1u);
+    if (!pumped) continue;
+    world().destroy(v.node());
+    runSeconds(0.02);
+    EXPECT_EQ(button.onReleased.size(), 0u);
+    button.onReleased.raise();  // nothing left to call
+  }
+  // s = 12 m/s: an acceleration of 2 m/s² along +z for one 0.01 s step, an impulse of 4 N s up.
+  EXPECT_NEAR(velocity[1].z - velocity[0].z, 0.02f, 0.002f);
+  EXPECT_NEAR((velocity[1].y - velocity[0].y) * 400.0f, 4.0f, 0.1f);  // the fixture car weighs 400 kg
+  EXPECT_NEAR(velocity[1].x, velocity[0].x, 1e-4f);
 }
 
 }  // namespace
