@@ -84,6 +84,11 @@ void CarWheelScript::startMark(const WheelHit& hit) {
   tireVerts.clear();
   tireuv.clear();
   tireCol.clear();
+  // Normally already reset by the last finish, but not when the last mark vanished with its ground object
+  // while the wheel kept sliding.
+  tireTris.clear();
+  alphaLength = 0;
+  fading = false;
   normQuat = markAcross(hit);
   addMarkPair(hit);
   tireuv.push_back({0, 0});

@@ -252,21 +252,38 @@ TEST_F(SkidMarks, AMarkOnAMovingObjectMovesWithItAndNewPairsLeadByOneStepOfItsMo
   EXPECT_TRUE(test::isNear(mark().transformPoint(mesh().vertices()[0]) - before, {2, 0, 5}, 1e-4f));
 }
 
-TEST_F(SkidMarks, AMarkDestroyedWithItsGroundObjectLeavesTheWheelIdle) {
-  Node& platform = world().createNode("Platform");
-  auto& deck = platform.addComponent<BoxCollider>();
-  hub().tireMarkQuality = 0;
-  for (int i = 0; i < 3; ++i) step(true, 0.3f, &deck);
-  world().destroy(platform);
-  runFrames(1, 100.0);
-  EXPECT_FALSE(wheel_->curMark);
-  step(false);
-  EXPECT_TRUE(wheel_->tireVerts.empty());
-  EXPECT_FALSE(wheel_->curTireObj);
-  EXPECT_FALSE(wheel_->screech->isPlaying());
-  step(true);
-  EXPECT_TRUE(wheel_->curMark);
-  EXPECT_EQ(mesh().vertices().size(), 2u);
+TEST_F(SkidMarks, AMarkDestroyedWithItsGroundObjectIsGoneForTheWheel) {
+  struct {
+    bool stillSliding;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stillSliding ? "still sliding" : "slide over");
+    hub().tireMarkLength = 30;
+    hub().tireMarkQuality = 0;
+    Node& platform = world().createNode("Platform");
+    auto& deck = platform.addComponent<BoxCollider>();
+    for (int i = 0; i < 35; ++i) step(true, 0.3f, &deck);
+    ASSERT_TRUE(wheel_->fading);
+    world().destroy(platform);
+    runFrames(1, 100.0);
+    EXPECT_FALSE(wheel_->curMark);
+    if (!c.stillSliding) {
+      step(false);
+      EXPECT_TRUE(wheel_->tireVerts.empty());
+      EXPECT_FALSE(wheel_->curTireObj);
+      EXPECT_FALSE(wheel_->screech->isPlaying());
+    }
+    // The next mark starts from scratch either way: no old triangles, no faded tail.
+    step(true);
+    step(true);
+    ASSERT_TRUE(wheel_->curMark);
+    EXPECT_EQ(mesh().vertices().size(), 4u);
+    EXPECT_EQ(mesh().triangles().size(), 6u);
+    EXPECT_EQ(wheel_->alphaLength, 0);
+    EXPECT_FALSE(wheel_->fading);
+    EXPECT_FLOAT_EQ(mesh().colors()[0].a, 0.3f);
+    step(false);
+  }
 }
 
 TEST_F(SkidMarks, FinishingHandsTheMarkOverAndSilencesTheWheel) {
