@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
@@ -67,6 +68,61 @@ MarkCensus census(World& world) {
   return c;
 }
 
+// The Proving Ground with the RWD Car, its wheels sliding on a pattern; `everySecond` looks on from 1 s on.
+struct SlidingRun {
+  int quality = 10;
+  float on = 3.0f, off = 1.0f;
+  double seconds = 10.0;
+  const Vector3* spawn = nullptr;
+  std::function<void(World&)> everySecond;
+  int marksLaid = 0;
+};
+
+void play(SlidingRun& run) {
+  TempDir data;
+  Engine engine(EngineOptions{AIRTIME_ASSET_DIR, data.path() / "settings.json"});
+  registerGameComponents(engine.registry());
+  bool patternAdded = false;
+  double nextLook = 1.0;
+
+  HeadlessOptions options;
+  options.scene = "Proving Ground";
+  options.seconds = run.seconds;
+  options.afterLoad = [&]() -> std::string {
+    auto* hub = engine.world().findFirstActive<ControlScript>();
+    if (!hub) return "no control hub";
+    hub->tireMarkQualitySet = run.quality;
+    if (run.spawn) hub->spawnPointSet = *run.spawn;
+    return {};
+  };
+  options.afterFrame = [&] {
+    World& world = engine.world();
+    if (!patternAdded) {
+      auto* hub = world.findFirstActive<ControlScript>();
+      if (!hub || !hub->newVehicle) return;
+      std::vector<CarWheelColScript*> roles;
+      hub->newVehicle->getComponentsInChildren(roles);
+      for (CarWheelColScript* r : roles) {
+        auto* visual = r->visualWheel->getComponent<CarWheelScript>();
+        visual->wheelCol = r->node().getComponent<WheelCollider>();
+        visual->wheelScript = r;
+        auto& pattern = visual->node().addComponent<SkidPattern>();
+        pattern.wheel = visual;
+        pattern.onSeconds = run.on;
+        pattern.offSeconds = run.off;
+        pattern.marksLaid = &run.marksLaid;
+      }
+      patternAdded = !roles.empty();
+    }
+    if (world.time().time() >= nextLook) {
+      nextLook += 1.0;
+      if (run.everySecond) run.everySecond(world);
+    }
+  };
+  HeadlessResult result = runHeadless(engine, options);
+  ASSERT_TRUE(result.loaded) << result.error;
+}
+
 TEST(SkidMarkRuns, MarksAndTheirVerticesStayBoundedOverMinutesOfSliding) {
   struct {
     const char* what;
@@ -83,59 +139,56 @@ TEST(SkidMarkRuns, MarksAndTheirVerticesStayBoundedOverMinutesOfSliding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir data;
-    Engine engine(EngineOptions{AIRTIME_ASSET_DIR, data.path() / "settings.json"});
-    registerGameComponents(engine.registry());
-    int marksLaid = 0;
-    bool patternAdded = false;
-    MarkCensus most;
-    double nextCensus = 5.0;
-
-    HeadlessOptions options;
-    options.scene = "Proving Ground";
-    options.seconds = c.seconds;
-    options.afterLoad = [&]() -> std::string {
-      auto* hub = engine.world().findFirstActive<ControlScript>();
-      if (!hub) return "no control hub";
-      hub->tireMarkQualitySet = c.quality;
-      return {};
+    MarkCensus most, last;
+    SlidingRun run;
+    run.quality = c.quality;
+    run.on = c.on;
+    run.off = c.off;
+    run.seconds = c.seconds;
+    run.everySecond = [&](World& world) {
+      last = census(world);
+      most.marks = std::max(most.marks, last.marks);
+      most.vertices = std::max(most.vertices, last.vertices);
     };
-    options.afterFrame = [&] {
-      World& world = engine.world();
-      if (!patternAdded) {
-        auto* hub = world.findFirstActive<ControlScript>();
-        if (!hub || !hub->newVehicle) return;
-        std::vector<CarWheelColScript*> roles;
-        hub->newVehicle->getComponentsInChildren(roles);
-        for (CarWheelColScript* r : roles) {
-          auto* visual = r->visualWheel->getComponent<CarWheelScript>();
-          visual->wheelCol = r->node().getComponent<WheelCollider>();
-          visual->wheelScript = r;
-          auto& pattern = visual->node().addComponent<SkidPattern>();
-          pattern.wheel = visual;
-          pattern.onSeconds = c.on;
-          pattern.offSeconds = c.off;
-          pattern.marksLaid = &marksLaid;
-        }
-        patternAdded = !roles.empty();
-      }
-      if (world.time().time() >= nextCensus) {
-        nextCensus += 1.0;
-        MarkCensus now = census(world);
-        most.marks = std::max(most.marks, now.marks);
-        most.vertices = std::max(most.vertices, now.vertices);
-      }
-    };
-    HeadlessResult result = runHeadless(engine, options);
-    ASSERT_TRUE(result.loaded) << result.error;
-    MarkCensus last = census(engine.world());
+    play(run);
     std::printf("%s: %d marks laid in %.0f s; at most %d alive holding %zu vertices; %d alive at the end\n", c.what,
-                marksLaid, c.seconds, most.marks, most.vertices, last.marks);
+                run.marksLaid, c.seconds, most.marks, most.vertices, last.marks);
     EXPECT_GT(last.marks, 0);
     EXPECT_LE(most.marks, c.maxMarks);
     EXPECT_LE(most.vertices, c.maxVertices);
-    EXPECT_GT(marksLaid, most.marks) << "finished marks were destroyed";
+    EXPECT_GT(run.marksLaid, most.marks) << "finished marks were destroyed";
   }
+}
+
+TEST(SkidMarkRuns, MarksLaidOnTheMovingPlatformHangOnItAndRideWithIt) {
+  const Vector3 onThePlatform{60, 1.5f, -60};
+  SlidingRun run;
+  run.spawn = &onThePlatform;
+  run.on = 1000.0f;
+  run.seconds = 5.0;
+  Ref<Node> mark;
+  Vector3 markThen, platformThen;
+  int looks = 0;
+  run.everySecond = [&](World& world) {
+    Node* platform = world.findByName("Moving Platform");
+    ASSERT_NE(platform, nullptr);
+    if (!mark) {
+      auto* markScript = world.findFirstActive<TireMarkScript>();
+      if (!markScript) return;
+      mark = markScript->node();
+      EXPECT_EQ(mark->parent(), platform);
+    } else {
+      // Its first edge, which the wheel never moves again, keeps its place on the deck.
+      Vector3 edge = mark->transformPoint(mark->getComponent<MeshFilter>()->mesh()->vertices()[0]);
+      EXPECT_GT(distance(platform->position(), platformThen), 1.0f);
+      EXPECT_LT(distance(edge - markThen, platform->position() - platformThen), 1e-3f);
+      ++looks;
+    }
+    markThen = mark->transformPoint(mark->getComponent<MeshFilter>()->mesh()->vertices()[0]);
+    platformThen = platform->position();
+  };
+  play(run);
+  EXPECT_GE(looks, 2);
 }
 
 }  // namespace
