@@ -25,6 +25,7 @@ class CarWheelColScript;
 class TouchButton;
 class ParticleSystem;
 class WheelCollider;
+struct FillContext;
 struct WheelHit;
 
 class VehicleParent : public Component {
@@ -300,6 +301,17 @@ class VehicleParent : public Component {
 
   RigidBody* body() const;
 
+  // --- Frame update: variation points (engine sound, clicks, steering wheel, recovery, stunts, boost) ---
+  // The engine sound while the engine runs: here the pitch follows the coasting rule and the clip restarts
+  // while coasting; the reverse whine comes with it.
+  virtual void updateEngineSound();
+  // Puts a tilted vehicle back on its wheels at the last height it drove at.
+  virtual void resetUpright();
+  // A wheel found on the ground when the frame update refreshes the contact flags.
+  virtual void wheelGroundedInFrame() {}
+  virtual void turnSteeringWheel();
+  virtual void playFreewheelClicks();
+
  private:
   // Physics step, by concern.
   void deriveControlEdges();
@@ -327,8 +339,36 @@ class VehicleParent : public Component {
   void finishShift();
   void updateWheelTorque();
 
+  // Frame update, by concern.
+  void serveRecoveryCommands();
+  void teleportToSpawn();
+  void switchEngineSounds();
+  void placeShadow();
+  void updateWheelspin();
+  void playReverseSound();
+  void scoreAir();
+  void scoreDrift();
+  void refreshContactFlags();
+  // Boost: upkeep, press, release and start before the drivetrain; burn, sounds and flames after the scoring.
+  void startOrStopBoost();
+  void keepDriftBoostMeters();
+  void readBoostWish();
+  void startBoost();
+  void stopBoost();
+  void burnBoost();
+  void continueBoostChain();
+  void playBoostStartSound();
+  void pushAlongGround(float impulse);
+  void updateBoostFlames();
+  void fillBoostFromAir(float airValue);
+  void fillBoostFromDrift(float driftValue);
+  void fillBoostFromLanding();
+  FillContext boostFillContext() const;
+
   // True while the engine is off because a crash switched it off.
   bool engineStoppedByCrash_ = false;
+  // Whether a wheel touched the ground in the last physics step.
+  bool groundedInLastStep_ = false;
 
   // ===== Air control, balance, contacts and trigger volumes (vehicle_air_control.cpp, vehicle_contacts.cpp) =====
  public:

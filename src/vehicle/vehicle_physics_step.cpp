@@ -145,6 +145,9 @@ void VehicleParent::updateParkingHold(Vector3 velocity) {
 
 void VehicleParent::resetContactFlags() {
   bool wasOnGround = oneGrounded;
+  // The ground contact of the previous physics step, not of a frame update in between: the frame update
+  // re-reads the wheels after the step in which they landed, and a landing must not count as an impact.
+  wasGrounded = groundedInLastStep_;
   allGrounded = true;
   allDrivenGrounded = true;
   oneDrivenGrounded = false;
@@ -152,7 +155,6 @@ void VehicleParent::resetContactFlags() {
   onlyOneGrounded = false;
   oneEBrakeGrounded = false;
   steerGrounded = false;
-  wasGrounded = wasOnGround;
   inAirPrev = !wasOnGround;
   allWheelsPopped = true;
 }
@@ -178,6 +180,7 @@ void VehicleParent::findGroundContacts() {
       if (roles->driven) allDrivenGrounded = false;
     }
   }
+  groundedInLastStep_ = oneGrounded;
 }
 
 void VehicleParent::wheelTouchesGround(WheelCollider& wheel) {

@@ -4,6 +4,7 @@
 
 #include "input/control_script.h"
 #include "platform/log.h"
+#include "platform/projector.h"
 #include "platform/wheel_collider.h"
 #include "platform/world.h"
 #include "vehicle/drivetrain_rules.h"
@@ -94,7 +95,14 @@ void VehicleParent::onStart() {
   }
   RecalculateDriveFactor();
 
-  if (shadow) initialShadowPos = shadow->localPosition();
+  if (shadow) {
+    initialShadowPos = shadow->localPosition();
+    if (auto* projector = shadow->getComponent<Projector>()) {
+      groundedShadowNearClip = projector->nearClipPlane;
+      groundedShadowFarClip = projector->farClipPlane;
+      initialShadowAspect = projector->aspectRatio;
+    }
+  }
   if (boostType == 3) {
     boost = 0.0f;
     tempBoost = 0.0f;
