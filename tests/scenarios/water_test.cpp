@@ -1,5 +1,6 @@
 // The Proving Ground's pool and moving platform through `airtime run`: a car as dense as the water floats and
-// drifts with the current, one twice as dense sinks and stays on the bottom; the platform goes to and fro.
+// drifts with the current, one twice as dense sinks and stays on the bottom, the RWD Car as it is fills with
+// water and drowns; the platform goes to and fro.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +74,22 @@ TEST_F(PoolAndPlatform, ACarTwiceAsDenseSinksAndStaysOnTheBottom) {
     EXPECT_LT(at(s, 1), 0.2) << "at " << s["t"];
     EXPECT_EQ(s["vehicle"]["density"], 2.0);
   }
+}
+
+TEST_F(PoolAndPlatform, TheRwdCarSinksInThePoolAndItsEngineDrowns) {
+  // Its density grows by 0.1 a second in the water: past 1.5 it drowns and goes to the bottom.
+  json samples = run(kIntoThePool, 10.0);
+  bool drowned = false;
+  for (const json& s : samples) {
+    double density = s["vehicle"]["density"].get<double>();
+    if (density > 1.5) {
+      drowned = true;
+      EXPECT_FALSE(s["vehicle"]["ignition"].get<bool>()) << "at " << s["t"];
+    }
+    if (s["t"] > 9.0) EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
+  }
+  EXPECT_TRUE(drowned);
+  EXPECT_TRUE(samples.back()["vehicle"]["inWater"].get<bool>());
 }
 
 TEST_F(PoolAndPlatform, ThePlatformSlidesTwentyMetresAlongXAndBackEveryTenSeconds) {
