@@ -76,7 +76,8 @@ inline constexpr std::string_view kPrimitiveAxisNames[] = {"X", "Y", "Z"};
 // Draws the mesh of a MeshFilter on the same node, or else one primitive, centred on `center` in the node's
 // axes and filling a box of `size` there. A wedge rises from its low edge at -z to its full height at +z; a
 // plane lies flat at its centre. With a material, the material decides colour, texture and blending;
-// without one the surface is `color`, opaque.
+// without one the surface is `color`, opaque. On a node with a TextMesh it draws the text instead, tinted by
+// its material's "_Color".
 class MeshRenderer final : public Component {
  public:
   void visitFields(FieldVisitor& f) override;
@@ -98,6 +99,7 @@ class MeshRenderer final : public Component {
 };
 
 // Quality levels 0 (fastest) to 5 (best); the renderer reads them, and game code scales its work by them.
+// At level 0 the renderer draws particles as plain squares and skips projectors (blob shadows).
 inline constexpr int kQualityLevels = 6;
 
 class Graphics {
