@@ -45,8 +45,8 @@ std::optional<VertexData> projectedQuad(const Projector& projector, Physics& phy
   float halfWidth = halfHeight * projector.aspectRatio;
   Vector3 n = hit.normal;
   Vector3 up = alongPlane(node.up(), n, node.right());
-  Vector3 right = cross(up, n) * -1.0f;  // the projector's right as seen from above the surface
-  if (dot(right, node.right()) < 0.0f) right = right * -1.0f;
+  Vector3 right = cross(n, up);
+  if (dot(right, node.right()) < 0.0f) right = right * -1.0f;  // the projector's right, not its mirror
   Vector3 centre = hit.point + n * kLift;
   Vector3 r = right * halfWidth, u = up * halfHeight;
   VertexData data;

@@ -184,6 +184,10 @@ bool Renderer::buildProgram(const char* preamble) {
     return false;
   }
   program_ = program;
+  uniforms_.model = glGetUniformLocation(program_, "uModel");
+  uniforms_.color = glGetUniformLocation(program_, "uColor");
+  uniforms_.cutoff = glGetUniformLocation(program_, "uCutoff");
+  uniforms_.unlit = glGetUniformLocation(program_, "uUnlit");
   return true;
 }
 
@@ -260,8 +264,8 @@ void Renderer::drawCamera(Camera& camera) {
   std::vector<DrawItem> items;
   collect(camera, items);
   // Opaque and cutout surfaces in scene order, then the blended ones from the farthest to the nearest.
-  std::stable_partition(items.begin(), items.end(), [](const DrawItem& i) { return !blended(i.blend); });
-  auto firstBlended = std::find_if(items.begin(), items.end(), [](const DrawItem& i) { return blended(i.blend); });
+  auto firstBlended =
+      std::stable_partition(items.begin(), items.end(), [](const DrawItem& i) { return !blended(i.blend); });
   std::stable_sort(firstBlended, items.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
   for (const DrawItem& item : items) draw(item);
@@ -348,10 +352,10 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
 }
 
 void Renderer::draw(const DrawItem& item) {
-  glUniformMatrix4fv(glGetUniformLocation(program_, "uModel"), 1, GL_FALSE, item.model.data());
-  glUniform4f(glGetUniformLocation(program_, "uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1f(glGetUniformLocation(program_, "uCutoff"), item.cutoff);
-  glUniform1f(glGetUniformLocation(program_, "uUnlit"), item.unlit ? 1.0f : 0.0f);
+  glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, item.model.data());
+  glUniform4f(uniforms_.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1f(uniforms_.cutoff, item.cutoff);
+  glUniform1f(uniforms_.unlit, item.unlit ? 1.0f : 0.0f);
   glBindTexture(GL_TEXTURE_2D, textures_.glTexture(item.texture != nullptr ? *item.texture : *white_));
   if (blended(item.blend)) {
     glEnable(GL_BLEND);

@@ -80,6 +80,9 @@ class Renderer final : public EngineSystem {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   unsigned program_ = 0;
+  struct {
+    int model = -1, color = -1, cutoff = -1, unlit = -1;
+  } uniforms_;  // set for every draw, so looked up once
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
   bool gles_ = false;

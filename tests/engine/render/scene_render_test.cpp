@@ -130,6 +130,34 @@ TEST_F(SceneRender, VertexAlphaFadesATransparentMeshIntoTheGround) {
   EXPECT_TRUE(at(6, 0).white());
 }
 
+TEST_F(SceneRender, BlendedSurfacesGoAfterOpaqueOnesFarthestFirst) {
+  topCamera();
+  ground();
+  // Listed nearest first, and before the opaque box under them: the drawing order must not follow the list.
+  auto layer = [&](const char* name, float height, Color color) {
+    Node& node = world().createNode(name);
+    node.setPosition({0, height, 0});
+    auto& surface = node.addComponent<MeshRenderer>();
+    surface.primitive = PrimitiveKind::Plane;
+    surface.size = {4, 1, 4};
+    surface.setMaterial(unlit(color, BlendMode::Transparent));
+  };
+  layer("Near Red", 3, {1, 0, 0, 0.5f});
+  layer("Far Green", 2, {0, 1, 0, 0.5f});
+  Node& box = world().createNode("Blue Box");
+  box.setPosition({1.5f, 0.5f, 0});
+  box.addComponent<MeshRenderer>().setMaterial(unlit({0, 0, 1, 1}));
+  draw();
+  Pixel overGround = at(-1, 0);  // red over green over white: red weighs most
+  EXPECT_NEAR(overGround.r, 191, 8);
+  EXPECT_NEAR(overGround.g, 128, 8);
+  EXPECT_NEAR(overGround.b, 64, 8);
+  Pixel overBox = at(1.5f, 0);  // the box shows through both
+  EXPECT_NEAR(overBox.r, 128, 8);
+  EXPECT_NEAR(overBox.g, 64, 8);
+  EXPECT_NEAR(overBox.b, 64, 8);
+}
+
 TEST_F(SceneRender, CutoutDrawsOnlyWhatIsAtLeastAsOpaqueAsTheCutoff) {
   struct Case {
     const char* name;
