@@ -242,6 +242,18 @@ TEST_F(SceneRender, CamerasDrawByDepthWithTheirClearFlagsAndCullingMasks) {
   }
 }
 
+TEST_F(SceneRender, EveryCameraAndTheGraphicsSettingsKnowThePicturesSize) {
+  Camera& first = topCamera();
+  Camera& second = world().createNode("Second Camera").addComponent<Camera>();
+  draw();
+  for (const Camera* camera : {&first, &second}) {
+    EXPECT_EQ(camera->pixelWidth, kWidth);
+    EXPECT_EQ(camera->pixelHeight, kHeight);
+  }
+  EXPECT_EQ(world().graphics().screenWidth(), kWidth);
+  EXPECT_EQ(world().graphics().screenHeight(), kHeight);
+}
+
 TEST_F(SceneRender, ParticlesAreSoftRoundSpritesAndPlainSquaresAtTheLowestQuality) {
   for (int quality : {kQualityLevels - 1, 0}) {
     SCOPED_TRACE(quality);
