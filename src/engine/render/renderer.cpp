@@ -352,6 +352,7 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
 }
 
 void Renderer::draw(const DrawItem& item) {
+  if (item.mesh->indexCount() == 0) return;  // a run-time mesh not filled yet
   glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, item.model.data());
   glUniform4f(uniforms_.color, item.color.r, item.color.g, item.color.b, item.color.a);
   glUniform1f(uniforms_.cutoff, item.cutoff);
