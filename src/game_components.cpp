@@ -11,6 +11,7 @@
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
 #include "wheels/car_wheel_script.h"
+#include "wheels/repair_pad.h"
 #include "wheels/spark_script.h"
 #include "wheels/wheel_enhance.h"
 
@@ -30,6 +31,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<CarWheelScript>("CarWheelScript");
   registry.add<WheelEnhance>("WheelEnhance");
   registry.add<SparkScript>("SparkScript");
+  registry.add<RepairPad>("RepairPad");
   registry.add<CameraScript>("CameraScript");
 }
 

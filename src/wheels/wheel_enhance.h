@@ -19,6 +19,16 @@ class WheelEnhance : public Component {
 
   void visitFields(FieldVisitor& f) override;
   int executionOrder() const override { return execution_order::kWheel; }
+  void onCreate() override;
+  void onStart() override;
+  void onPhysicsStep() override;
+
+  // Sets the material's friction from the wheel's grip as it is now (again after a tyre pop or repair).
+  void applyGrip();
+
+ private:
+  // The wheel's grip times its tyre-width factor, halved.
+  float gripFriction() const;
 };
 
 }  // namespace airtime

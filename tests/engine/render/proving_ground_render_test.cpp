@@ -43,8 +43,8 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 320, 180, {}});
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
-  // Five pieces of scenery, the car's body and cabin and its four wheels.
-  EXPECT_EQ(shot.drawCalls, 11);
+  // Seven pieces of scenery, the car's body and cabin and its four wheels, each a tyre and a rim.
+  EXPECT_EQ(shot.drawCalls, 17);
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -82,7 +82,7 @@ TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, 11);
+  EXPECT_EQ(shot.drawCalls, 17);
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
