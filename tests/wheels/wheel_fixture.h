@@ -28,8 +28,11 @@ class WheelTest : public VehicleTest {
     return parent.addChild(name).addComponent<AudioSource>();
   }
 
-  // Everything a wheel needs to pop, skid, throw sparks and thump.
+  // Everything a wheel needs to pop (with a 0.25 m rim), skid, throw sparks and thump.
   void fitParts(CarWheelScript& wheel) {
+    CarWheelColScript& roles = *wheel.wheelCol->node().getComponent<CarWheelColScript>();
+    roles.poppedRadius = 0.25f;
+    roles.rimWidth = 0.1f;
     Node& n = wheel.node();
     wheel.tire = n.addChild("Tire");
     wheel.popSound = sound(n, "Pop");
