@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/particles.h"
@@ -24,8 +25,11 @@ class WheelTest : public VehicleTest {
     return v;
   }
 
+  // A source with a clip of its own, one second long.
   AudioSource& sound(Node& parent, const std::string& name) {
-    return parent.addChild(name).addComponent<AudioSource>();
+    auto& source = parent.addChild(name).addComponent<AudioSource>();
+    source.clip = clip_;
+    return source;
   }
 
   // Everything a wheel needs to pop (with a 0.25 m rim), skid, throw sparks and thump.
@@ -58,6 +62,9 @@ class WheelTest : public VehicleTest {
 
   // One physics step and one frame.
   void step() { runSeconds(0.01); }
+
+ private:
+  AudioClip clip_{"second", std::vector<float>(8000, 0.1f), 8000};
 };
 
 }  // namespace airtime
