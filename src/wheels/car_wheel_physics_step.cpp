@@ -27,6 +27,7 @@ void CarWheelScript::onPhysicsStep() {
   updateSpinTarget(*vehicle, grounded, handBrakeHeld);
   spinAndSteer(*vehicle);
   decideSkidding(*vehicle, grounded, handBrakeHeld);
+  // The skid mark and the screech carry on from `skidding` and this step's ground hit.
 }
 
 void CarWheelScript::updateSpinTarget(const VehicleParent& vehicle, bool grounded, bool handBrakeHeld) {
@@ -35,7 +36,7 @@ void CarWheelScript::updateSpinTarget(const VehicleParent& vehicle, bool grounde
     wheelLerp = 0.0f;
     wheelLerpAmount = 0.5f;
   } else {
-    followSimulatedSpin(rpm);
+    followSimulatedSpin(rpm, grounded);
   }
   // A driven wheel in the air spins up with the throttle.
   if (wheelScript->driven && !grounded && !handBrakeHeld) {
@@ -51,7 +52,7 @@ void CarWheelScript::updateSpinTarget(const VehicleParent& vehicle, bool grounde
   }
 }
 
-void CarWheelScript::followSimulatedSpin(float rpm) {
+void CarWheelScript::followSimulatedSpin(float rpm, bool /*grounded*/) {
   wheelLerp = rpmSpinTarget(rpm, fixedDelta);
   wheelLerpAmount = 0.5f;
 }

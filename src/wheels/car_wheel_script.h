@@ -98,11 +98,16 @@ class CarWheelScript : public Component {
   // The shared control values this wheel follows.
   virtual const ControlValues& controls() const;
   // The spin target of a wheel that turns (|rpm| > 1) and is not held by the hand brake.
-  virtual void followSimulatedSpin(float rpm);
+  virtual void followSimulatedSpin(float rpm, bool grounded);
   // Whether brake torque may make this wheel skid: cars, not bikes or one-wheelers.
   virtual bool canBrakeSkid(const VehicleParent& vehicle) const;
   // Whether this frame does the visual work (every second frame).
   virtual bool takesFrame();
+  // The visible wheel's height and compression, on the ground and in the air.
+  virtual void placeOnSuspension(const WheelHit& hit);
+  virtual void hangInTheAir();
+  virtual void moveSpringParts(const VehicleParent& vehicle);
+  void stopSparks(bool clearParticles);
 
   // This step's ground hit; all zero when the wheel touches nothing.
   WheelHit groundHit_;
@@ -113,11 +118,7 @@ class CarWheelScript : public Component {
   void spinAndSteer(const VehicleParent& vehicle);
   void decideSkidding(const VehicleParent& vehicle, bool grounded, bool handBrakeHeld);
   // Frame update, by concern.
-  void placeOnSuspension(const WheelHit& hit);
-  void hangInTheAir();
   void throwSparks(const VehicleParent& vehicle, const WheelHit& hit);
-  void stopSparks(bool clearParticles);
-  void moveSpringParts(const VehicleParent& vehicle);
   void applyCamberLaw();
   void alignCapsules();
   void playLandingThump(const VehicleParent& vehicle);

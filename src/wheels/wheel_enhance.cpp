@@ -3,7 +3,6 @@
 #include "input/control_script.h"
 #include "platform/wheel_collider.h"
 #include "wheels/car_wheel_col_script.h"
-#include "wheels/wheel_rules.h"
 
 namespace airtime {
 
@@ -17,7 +16,7 @@ void WheelEnhance::onCreate() {
   mat = std::make_shared<PhysicMaterial>();
   mat->dynamicFriction = gripFriction();
   mat->staticFriction = gripFriction();
-  mat->bounciness = 0.2f;
+  mat->bounciness = bouncinessAtCreation();
   mat->bounceCombine = CombineMode::Average;
   if (auto* capsule = node().getComponent<CapsuleCollider>()) capsule->setMaterial(mat);
 }
@@ -35,6 +34,11 @@ float WheelEnhance::gripFriction() const {
   return roles ? roles->grip * roles->wideFric * 0.5f : 0.5f;
 }
 
+// Normal driving runs on the wheel colliders alone; the capsules grip only under braking.
+CapsuleFriction WheelEnhance::stepFriction(const CarWheelColScript& roles) const {
+  return capsuleFriction(roles.grip, roles.wideFric, ControlScript::shared.globalBrake);
+}
+
 void WheelEnhance::onPhysicsStep() {
   Node* wheelNode = node().parent();
   const CarWheelColScript* roles = wheelNode ? wheelNode->getComponent<CarWheelColScript>() : nullptr;
@@ -47,8 +51,7 @@ void WheelEnhance::onPhysicsStep() {
   angles = node().localEulerAngles();
   angles.z = roles->camber;
   node().setLocalEulerAngles(angles);
-  // Normal driving runs on the wheel colliders alone; the capsules grip only under braking.
-  CapsuleFriction friction = capsuleFriction(roles->grip, roles->wideFric, ControlScript::shared.globalBrake);
+  CapsuleFriction friction = stepFriction(*roles);
   mat->dynamicFriction = friction.friction;
   mat->staticFriction = friction.friction;
   mat->frictionCombine = friction.averaged ? CombineMode::Average : CombineMode::Minimum;
