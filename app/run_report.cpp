@@ -7,6 +7,9 @@
 #include "camera/camera_script.h"
 #include "input/control_script.h"
 #include "wheels/tire_mark_script.h"
+#include "vehicle/vehicle_parent.h"
+#include "wheels/car_wheel_col_script.h"
+#include "wheels/car_wheel_script.h"
 
 namespace airtime {
 namespace {
@@ -29,6 +32,24 @@ json chaseCameraState(World& world) {
 Vector3 velocityOf(const Node& node) {
   const RigidBody* body = node.getComponent<RigidBody>();
   return body ? body->velocity() : Vector3{};
+}
+
+// What each wheel's visible side shows, in the order of the vehicle's wheels, by visible node name.
+json wheelStates(const Node& vehicle) {
+  json wheels = json::array();
+  const VehicleParent* controller = vehicle.getComponent<VehicleParent>();
+  if (!controller) return wheels;
+  for (const Ref<Node>& w : controller->wheels) {
+    const CarWheelColScript* roles = w ? w->getComponent<CarWheelColScript>() : nullptr;
+    const CarWheelScript* visual = roles && roles->visualWheel ? roles->visualWheel->getComponent<CarWheelScript>() : nullptr;
+    if (!visual) continue;
+    wheels.push_back({{"name", visual->node().name()},
+                      {"skidding", visual->skidding},
+                      {"slip", visual->slip},
+                      {"popped", visual->popped},
+                      {"compression", visual->compression}});
+  }
+  return wheels;
 }
 
 }  // namespace
@@ -110,6 +131,7 @@ json RunReport::vehicleState() const {
   v["position"] = vec(vehicle->position());
   v["rotation"] = vec(vehicle->eulerAngles());
   v["velocity"] = vec(velocityOf(*vehicle));
+  v["wheelStates"] = wheelStates(*vehicle);
   return v;
 }
 

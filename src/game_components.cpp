@@ -14,6 +14,7 @@
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
 #include "wheels/car_wheel_script.h"
+#include "wheels/repair_pad.h"
 #include "wheels/spark_script.h"
 #include "wheels/tire_mark_script.h"
 #include "wheels/water_script.h"
@@ -38,6 +39,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<TireMarkScript>("TireMarkScript");
   registry.add<WaterScript>("WaterScript");
   registry.add<PlatformMover>("PlatformMover");
+  registry.add<RepairPad>("RepairPad");
   registry.add<CameraScript>("CameraScript");
   registry.add<CameraScript_2>("CameraScript_2");
   registry.add<VehicleWatcher>("VehicleWatcher");

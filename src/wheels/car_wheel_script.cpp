@@ -1,5 +1,7 @@
 #include "wheels/car_wheel_script.h"
 
+#include "input/control_script.h"
+#include "platform/log.h"
 #include "platform/wheel_collider.h"
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
@@ -64,6 +66,36 @@ void CarWheelScript::visitFields(FieldVisitor& f) {
 VehicleParent* CarWheelScript::carScript() {
   if (!carScript2 && car) carScript2 = car->getComponent<VehicleParent>();
   return carScript2.get();
+}
+
+const ControlValues& CarWheelScript::controls() const { return ControlScript::shared; }
+
+void CarWheelScript::onCreate() {
+  // Visual steering keeps the wheel's yaw offset against its parent.
+  float parentYaw = node().parent() ? node().parent()->localEulerAngles().y : 0.0f;
+  steerDelta = parentYaw - node().localEulerAngles().y;
+}
+
+void CarWheelScript::onStart() {
+  wheelScript = wheelCol ? wheelCol->node().getComponent<CarWheelColScript>() : nullptr;
+  VehicleParent* vehicle = carScript();
+  if (!wheelScript || !vehicle) {
+    log::error("CarWheelScript on \"" + node().name() +
+               "\" needs a wheelCol with a CarWheelColScript and a car with a VehicleParent");
+    return;
+  }
+  width = wheelScript->width;
+  poppedRadius = wheelScript->poppedRadius;
+  // The sparks stay where they were thrown while the vehicle drives on, so their carrier leaves the vehicle.
+  if (spark && spark->parent()) {
+    Node& carrier = *spark->parent();
+    carrier.setParent(nullptr, true);
+    sparkScr = carrier.getComponent<SparkScript>();
+    if (sparkScr) sparkScr->target = node();
+  }
+  if (screech) screechClip = screech->clip;
+  else doesSkid = false;
+  if (vehicle->wheels.size() <= 2) suspensionType = 0;
 }
 
 }  // namespace airtime

@@ -5,11 +5,13 @@
 
 #include <vector>
 
+#include "input/control_values.h"
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/node.h"
 #include "platform/quaternion.h"
+#include "platform/wheel_collider.h"
 
 namespace airtime {
 
@@ -81,6 +83,54 @@ class CarWheelScript : public Component {
   // The vehicle's controller on `car`, looked up once and kept while it lives.
   VehicleParent* carScript();
 
+  // --- Behaviour: spin, steering and skid detection every physics step; suspension, camber, sparks and
+  // the landing thump every second frame; the tyre pop and its repair ---
+  void onCreate() override;
+  void onStart() override;
+  void onPhysicsStep() override;
+  void onFrame() override;
+
+  // Pops the tyre once: the wheel runs on its rim until FixTire. Needs `tire` and `popSound`.
+  void PopTire();
+  // Repairs a popped tyre: radius, capsules, grip and the tyre object come back.
+  void FixTire();
+
+ protected:
+  // --- Variation points for the wheel variants ---
+  // The shared control values this wheel follows.
+  virtual const ControlValues& controls() const;
+  // The spin target of a wheel that turns (|rpm| > 1) and is not held by the hand brake.
+  virtual void followSimulatedSpin(float rpm, bool grounded);
+  // Whether brake torque may make this wheel skid: cars, not bikes or one-wheelers.
+  virtual bool canBrakeSkid(const VehicleParent& vehicle) const;
+  // Whether this frame does the visual work (every second frame).
+  virtual bool takesFrame();
+  // The visible wheel's height and compression, on the ground and in the air.
+  virtual void placeOnSuspension(const WheelHit& hit);
+  virtual void hangInTheAir();
+  virtual void moveSpringParts(const VehicleParent& vehicle);
+  void stopSparks(bool clearParticles);
+
+  // This step's ground hit; all zero when the wheel touches nothing.
+  WheelHit groundHit_;
+
+ private:
+  // Physics step, by concern.
+  void updateSpinTarget(const VehicleParent& vehicle, bool grounded, bool handBrakeHeld);
+  void spinAndSteer(const VehicleParent& vehicle);
+  void decideSkidding(const VehicleParent& vehicle, bool grounded, bool handBrakeHeld);
+  // Frame update, by concern.
+  void throwSparks(const VehicleParent& vehicle, const WheelHit& hit);
+  void applyCamberLaw();
+  void alignCapsules();
+  void playLandingThump(const VehicleParent& vehicle);
+  // Tyre pop and repair: the capsules' sizes, the vertical one's height on the wheel, their bounce.
+  struct CapsuleSizes {
+    float wideHeight, vertHeight, wideRadius, vertRadius, vertY, bounciness;
+  };
+  void resizeCapsules(const CapsuleSizes& sizes);
+
+ public:
   // --- Skid marks and tyre screech (car_wheel_marks.cpp, car_wheel_screech.cpp) ---
   Ref<Mesh> tireMesh;  // the mesh of curMark; made at run time, so no scene field
 

@@ -11,6 +11,8 @@ class SparkScript : public Component {
   Ref<Node> target;  // the wheel whose sparks these are
 
   void visitFields(FieldVisitor& f) override;
+  // Keeps the sparks where the wheel last threw them.
+  void onFrame() override;
 };
 
 }  // namespace airtime

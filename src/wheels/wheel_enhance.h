@@ -7,8 +7,11 @@
 #include "platform/component.h"
 #include "platform/node.h"
 #include "platform/physics.h"
+#include "wheels/wheel_rules.h"
 
 namespace airtime {
+
+class CarWheelColScript;
 
 class WheelEnhance : public Component {
  public:
@@ -19,6 +22,22 @@ class WheelEnhance : public Component {
 
   void visitFields(FieldVisitor& f) override;
   int executionOrder() const override { return execution_order::kWheel; }
+  void onCreate() override;
+  void onStart() override;
+  void onPhysicsStep() override;
+
+  // Sets the material's friction from the wheel's grip as it is now (again after a tyre pop or repair).
+  void applyGrip();
+
+ protected:
+  // --- Variation points for the capsules of the second vehicle family ---
+  virtual float bouncinessAtCreation() const { return 0.2f; }
+  // The friction this physics step, from the wheel's set-up and the controls.
+  virtual CapsuleFriction stepFriction(const CarWheelColScript& roles) const;
+
+ private:
+  // The wheel's grip times its tyre-width factor, halved.
+  float gripFriction() const;
 };
 
 }  // namespace airtime

@@ -158,9 +158,10 @@ TEST_F(Driving, FullPitchInputOffTheThirtyDegreeRampCountsAFlip) {
   EXPECT_GE(most, 1);
 }
 
-TEST_F(Driving, HalfPitchInputOffTheThirtyDegreeRampLandsOnTheRoofCrashesAndLosesTheJump) {
-  // Half a backflip: the car comes down on its roof with the jump's points still in the air.
-  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 3.2}, {"lean", {0.5, 0}}}}), 9.0, "-100,1,10,0");
+TEST_F(Driving, SomePitchInputOffTheThirtyDegreeRampLandsOnTheRoofCrashesAndLosesTheJump) {
+  // Four tenths of pitch input turn the car half over: it comes down on its roof with the jump's points
+  // still in the air.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 3.2}, {"lean", {0.4, 0}}}}), 9.0, "-100,1,10,0");
   double scoreBeforeJump = 0, pointsInTheAir = 0;
   for (const json& s : samples) {
     const json& v = s["vehicle"];

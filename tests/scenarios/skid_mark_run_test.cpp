@@ -1,13 +1,17 @@
-// Long runs of the Proving Ground with the RWD Car's wheels laying skid marks on a fixed pattern: the number
-// of marks alive and the vertices they hold stay bounded, because finished marks fade out and go.
+// Long runs of the Proving Ground with the RWD Car's wheels laying skid marks, on a fixed pattern and from
+// ten minutes of hand-brake slides in circles: the number of marks alive, the vertices they hold and the
+// process's memory stay bounded, because finished marks fade out and go.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
+#include <unistd.h>
+
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
+#include "engine/input/input_state.h"
 #include "game_components.h"
 #include "input/control_script.h"
 #include "platform/mesh.h"
@@ -21,8 +25,9 @@
 namespace airtime {
 namespace {
 
-// Stands in for the wheel's own slide detection: slides `onSeconds` out of every `onSeconds + offSeconds`
-// while grounded, then ends the wheel's physics step with its mark as the wheel does.
+// Stands in for the wheel's own slide detection (the wheel's own physics step is switched off): slides
+// `onSeconds` out of every `onSeconds + offSeconds` while grounded, then ends the step with its mark as the
+// wheel does.
 class SkidPattern : public Component {
  public:
   CarWheelScript* wheel = nullptr;
@@ -74,7 +79,10 @@ struct SlidingRun {
   float on = 3.0f, off = 1.0f;
   double seconds = 10.0;
   const Vector3* spawn = nullptr;
+  bool pattern = true;  // false: the wheels detect their own slides
   std::function<void(World&)> everySecond;
+  // Before each frame, for driving through the touch axes.
+  std::function<void(World&, InputState&)> beforeFrame;
   int marksLaid = 0;
 };
 
@@ -82,7 +90,7 @@ void play(SlidingRun& run) {
   TempDir data;
   Engine engine(EngineOptions{AIRTIME_ASSET_DIR, data.path() / "settings.json"});
   registerGameComponents(engine.registry());
-  bool patternAdded = false;
+  bool patternAdded = !run.pattern;
   double nextLook = 1.0;
 
   HeadlessOptions options;
@@ -106,6 +114,7 @@ void play(SlidingRun& run) {
         auto* visual = r->visualWheel->getComponent<CarWheelScript>();
         visual->wheelCol = r->node().getComponent<WheelCollider>();
         visual->wheelScript = r;
+        visual->setEnabled(false);
         auto& pattern = visual->node().addComponent<SkidPattern>();
         pattern.wheel = visual;
         pattern.onSeconds = run.on;
@@ -119,6 +128,7 @@ void play(SlidingRun& run) {
       if (run.everySecond) run.everySecond(world);
     }
   };
+  if (run.beforeFrame) options.beforeFrame = [&] { run.beforeFrame(engine.world(), engine.input()); };
   HeadlessResult result = runHeadless(engine, options);
   ASSERT_TRUE(result.loaded) << result.error;
 }
@@ -158,6 +168,48 @@ TEST(SkidMarkRuns, MarksAndTheirVerticesStayBoundedOverMinutesOfSliding) {
     EXPECT_LE(most.vertices, c.maxVertices);
     EXPECT_GT(run.marksLaid, most.marks) << "finished marks were destroyed";
   }
+}
+
+// The resident memory of this process, in kilobytes.
+long residentKilobytes() {
+  long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(f);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(SkidMarkRuns, TenMinutesOfHandBrakeSlidesInCirclesKeepMarksAndMemoryBounded) {
+  SlidingRun run;
+  run.pattern = false;
+  run.seconds = 600.0;
+  // Full throttle and full lock, the hand brake pulled for 1.5 s of every 3 s.
+  run.beforeFrame = [](World& world, InputState& input) {
+    double t = world.time().time();
+    input.setTouchAxis("Accel", 1.0f);
+    input.setTouchAxis("Steer", t > 3.0 ? 1.0f : 0.0f);
+    input.setTouchAxis("Brake", t > 4.0 && std::fmod(t - 4.0, 3.0) < 1.5 ? 1.0f : 0.0f);
+  };
+  MarkCensus most;
+  int secondsWithMarks = 0;
+  long memoryAtOneMinute = 0, memoryAtEnd = 0;
+  run.everySecond = [&](World& world) {
+    MarkCensus now = census(world);
+    most.marks = std::max(most.marks, now.marks);
+    most.vertices = std::max(most.vertices, now.vertices);
+    secondsWithMarks += now.marks > 0;
+    double t = world.time().time();
+    if (t >= 60.0 && memoryAtOneMinute == 0) memoryAtOneMinute = residentKilobytes();
+    memoryAtEnd = residentKilobytes();
+  };
+  play(run);
+  std::printf("ten minutes of slides: at most %d marks alive holding %zu vertices; marks on %d of 600 s; "
+              "resident memory %ld kB after one minute, %ld kB after ten\n",
+              most.marks, most.vertices, secondsWithMarks, memoryAtOneMinute, memoryAtEnd);
+  EXPECT_GT(secondsWithMarks, 500) << "the slides lay marks all along";
+  EXPECT_LE(most.marks, 4 * 4);
+  EXPECT_LT(memoryAtEnd - memoryAtOneMinute, 16 * 1024) << "memory grows with time";
 }
 
 TEST(SkidMarkRuns, MarksLaidOnTheMovingPlatformHangOnItAndRideWithIt) {

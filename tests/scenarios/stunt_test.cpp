@@ -93,15 +93,19 @@ TEST_F(Stunts, AFullMeterAndTheBoostButtonRaiseTheTopSpeedAndEmptyTheMeterAtTheS
 }
 
 TEST_F(Stunts, RespawnAndResetBringACrashedCarBack) {
-  // Into the 45° face until it crashes, then a recovery button.
+  // Turned half over off the 30° ramp, it crashes on its roof on the flat beyond; then a recovery button.
+  // (The upright reset keeps the car where it is, so it is tried on flat ground: on the 45° face it would put
+  // the car into the face.)
   for (const char* button : {"Respawn", "Reset"}) {
     SCOPED_TRACE(button);
-    json samples = run(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 6.5}, {"accel", 0}, {"buttons", {button}}},
-                                    {{"t", 6.6}, {"buttons", json::array()}}}),
-                       9.0, "--spawn 60,1,33,0");
+    json samples = run(json::array({{{"t", 0}, {"accel", 1}},
+                                    {{"t", 3.2}, {"lean", {0.4, 0}}},
+                                    {{"t", 8.5}, {"accel", 0}, {"lean", {0, 0}}, {"buttons", {button}}},
+                                    {{"t", 8.6}, {"buttons", json::array()}}}),
+                       11.0, "--spawn -100,1,10,0");
     bool crashed = false;
     for (const json& s : samples)
-      if (s["t"].get<double>() < 6.5) crashed = crashed || flag(s, "crashing");
+      if (s["t"].get<double>() < 8.5) crashed = crashed || flag(s, "crashing");
     ASSERT_TRUE(crashed);
     const json& last = samples.back();
     EXPECT_FALSE(flag(last, "crashing"));

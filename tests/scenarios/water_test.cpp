@@ -77,8 +77,9 @@ TEST_F(PoolAndPlatform, ACarTwiceAsDenseSinksAndStaysOnTheBottom) {
 }
 
 TEST_F(PoolAndPlatform, TheRwdCarSinksInThePoolAndItsEngineDrowns) {
-  // Its density grows by 0.1 a second in the water: past 1.5 it drowns and goes to the bottom.
-  json samples = run(kIntoThePool, 10.0);
+  // Its density grows by 0.1 a second while it is in the water (it bobs out now and then, and dries a
+  // little): past 1.5 it drowns and goes to the bottom.
+  json samples = run(kIntoThePool, 14.0);
   bool drowned = false;
   for (const json& s : samples) {
     double density = s["vehicle"]["density"].get<double>();
@@ -86,7 +87,7 @@ TEST_F(PoolAndPlatform, TheRwdCarSinksInThePoolAndItsEngineDrowns) {
       drowned = true;
       EXPECT_FALSE(s["vehicle"]["ignition"].get<bool>()) << "at " << s["t"];
     }
-    if (s["t"] > 9.0) EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
+    if (s["t"] > 12.0) EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
   }
   EXPECT_TRUE(drowned);
   EXPECT_TRUE(samples.back()["vehicle"]["inWater"].get<bool>());

@@ -97,6 +97,7 @@ TEST_F(WheelColliderSetUp, CapsulesAreSizedToTheWheelAndKnowTheirPoppedSize) {
   roles.rimWidth = 0.15f;
   roles.poppedRadius = 0.25f;
   addCapsules(roles);
+  v.visuals[0]->setEnabled(false);  // its frame update would move the capsules along with the visible wheel
   runSeconds(0.01);
   CapsuleCollider& wide = *roles.wideCol;
   CapsuleCollider& vertical = *roles.vertCol;

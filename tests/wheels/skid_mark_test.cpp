@@ -31,6 +31,8 @@ class SkidMarks : public VehicleTest {
 
     car_ = settledCar();
     wheel_ = car_.visuals[2];
+    // The tests decide the slides themselves: the wheel's own physics step, which would decide them too, is off.
+    wheel_->setEnabled(false);
     wheel_->wheelScript = car_.roles[2];
     car_.roles[2]->width = 0.1f;
     car_.roles[2]->rimWidth = 0.06f;

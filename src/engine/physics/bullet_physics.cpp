@@ -536,6 +536,42 @@ bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, 
   return sweepSphere(*world_, from, direction, length, radius, ignore, minApproach, hit);
 }
 
+namespace {
+
+// A ray against a box in the box's own axes (slabs): exact, where Bullet's convex ray cast finds hits up to
+// decimetres off beside and on long boxes. Rays starting inside miss, as everywhere.
+bool raycastBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& direction,
+                float length, float& distance, btVector3& normal) {
+  btTransform toLocal = pose.inverse();
+  btVector3 o = toLocal * from;
+  btVector3 d = toLocal.getBasis() * direction;
+  btVector3 half = box.getHalfExtentsWithMargin();
+  float nearest = -1e30f, farthest = 1e30f;
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (std::fabs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > nearest) {
+      nearest = t1;
+      face = i;
+    }
+    farthest = std::min(farthest, t2);
+    if (nearest > farthest) return false;
+  }
+  if (face < 0 || nearest < kStartsInside || nearest > length) return false;
+  btVector3 local(0, 0, 0);
+  local[face] = d[face] > 0 ? -1.0f : 1.0f;
+  distance = nearest;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+}  // namespace
+
 bool BulletPhysics::raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
                                     RaycastHit& hit) {
   hit = {};
@@ -553,6 +589,16 @@ bool BulletPhysics::raycastCollider(const Collider& collider, Vector3 origin, Ve
   }
   float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   btVector3 from = toBt(origin), to = toBt(origin + d * length);
+  if (s.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    float distance = 0;
+    btVector3 normal;
+    if (!raycastBox(static_cast<const btBoxShape&>(*s.shape), pose, from, toBt(d), length, distance, normal)) return false;
+    hit.point = origin + d * distance;
+    hit.normal = fromBt(normal);
+    hit.distance = distance;
+    hit.collider = const_cast<Collider*>(&collider);
+    return true;
+  }
   btCollisionWorld::ClosestRayResultCallback result(from, to);
   result.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
   btCollisionObject probe;

@@ -1,10 +1,16 @@
 // Ray casts: nearest hit, layer masks, length, triggers, rays that start inside, one collider, gravity.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/physics/physics_fixture.h"
+#include "platform/math_expect.h"
+#include "platform/mathf.h"
 
 namespace airtime {
 namespace {
+
+using test::isNear;
 
 class Queries : public PhysicsTest {
  protected:
@@ -80,6 +86,41 @@ TEST_F(Queries, RayAgainstOneColliderSeesOnlyIt) {
   EXPECT_FALSE(crate.raycast({0, 1, -20}, {0, 0, 1}, hit, 10.0f));    // too short
   EXPECT_FALSE(crate.raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f));   // misses it, though the ground is there
   EXPECT_FALSE(crate.raycast({0, 1, 5}, {0, 0, 1}, hit, 100.0f));     // starts inside
+}
+
+TEST_F(Queries, RayAgainstOneBoxIsExactOnLongBoxesAndMissesJustBesideThem) {
+  // A wheel over the edge of a ledge 100 m long looks straight down past it; a track 2 km long, tilted 4°.
+  Node& ledge = world().createNode("Ledge");
+  ledge.setPosition({-51.05f, -0.5f, 0});
+  auto& box = ledge.addComponent<BoxCollider>();
+  box.setSize({100, 1, 100});
+  Quaternion tilt = euler(4, 0, 0);
+  Node& track = world().createNode("Track");
+  track.setRotation(tilt);
+  track.setPosition(Vector3{50, 0, 0} + tilt * Vector3{0, -0.5f, 0});
+  auto& slab = track.addComponent<BoxCollider>();
+  slab.setSize({20, 1, 2000});
+  struct {
+    const Collider* target;
+    Vector3 origin;
+    bool hits;
+    float distance;
+  } cases[] = {
+      {&box, {-0.8f, 0.45f, 1.4f}, false, 0},  // 0.25 m beside the ledge
+      {&box, {-0.9f, 0.45f, 1.4f}, false, 0},
+      {&box, {-1.2f, 0.45f, 1.4f}, true, 0.45f},
+      {&slab, {50.8f, 0.46f, 0}, true, 0.46f},
+      {&slab, {50.8f, 0.46f - std::tan(4 * kDeg2Rad) * 700, 700}, true, 0.46f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.origin);
+    RaycastHit hit;
+    ASSERT_EQ(c.target->raycast(c.origin, {0, -1, 0}, hit, 0.64f), c.hits);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_TRUE(isNear(hit.point, c.origin + Vector3{0, -c.distance, 0}, 1e-3f));
+    EXPECT_TRUE(isNear(hit.normal, c.target == &slab ? tilt * Vector3::up() : Vector3::up(), 1e-5f));
+  }
 }
 
 TEST_F(Queries, BoundsAndGravity) {
