@@ -117,7 +117,7 @@ TEST_F(AirtimeCommand, ShotWritesAPictureOfTheSceneWithoutADisplay) {
   Outcome o = runAirtimeWithoutDisplay("shot --scene \"Proving Ground\" --seconds 0.5 --out " + png.string() + " " +
                                        dataDir());
   ASSERT_EQ(o.exitCode, 0) << o.output;
-  EXPECT_NE(o.output.find("1280 x 720, 15 draw calls"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("1280 x 720, 20 draw calls"), std::string::npos) << o.output;
   std::ifstream in(png, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 24u);

@@ -44,8 +44,9 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
   // Nine pieces of scenery (five features, the wall and the tunnel's three parts), the car's body and cabin
-  // and its four wheels.
-  EXPECT_EQ(shot.drawCalls, 15);
+  // and its four wheels, and the display's five meter pieces (background, frame, boost and engine-speed
+  // fills, shade).
+  EXPECT_EQ(shot.drawCalls, 20);
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -83,7 +84,7 @@ TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, 15);
+  EXPECT_EQ(shot.drawCalls, 20);
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
