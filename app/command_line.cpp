@@ -7,7 +7,8 @@ namespace airtime {
 const char* const kUsage =
     "usage: airtime [--touch] [--seconds S] [--assets DIR] [--data-dir DIR]\n"
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
-    "                   [--track NAME]... [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
+    "                   [--track NAME]... [--set FIELD=VALUE]... [--seconds S] [--fps N] [--report FILE|-]\n"
+    "                   [--assets DIR] [--data-dir DIR]\n"
     "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
@@ -66,7 +67,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&
         (flag == "--scene" || flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--spawn" ||
-         flag == "--inputs" || flag == "--track"))
+         flag == "--inputs" || flag == "--track" || flag == "--set"))
       return fail(flag + " belongs to 'airtime run'");
     if (flag == "--scene") {
       cl.scene = value;
@@ -89,6 +90,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       cl.inputsFile = value;
     } else if (flag == "--track") {
       cl.tracked.push_back(value);
+    } else if (flag == "--set") {
+      std::size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
+        return fail("--set needs FIELD=VALUE, got \"" + value + "\"");
+      cl.fieldSettings.push_back({value.substr(0, equals), value.substr(equals + 1)});
     } else if (flag == "--assets") {
       cl.assetDir = value;
     } else if (flag == "--data-dir") {

@@ -14,6 +14,12 @@ struct Spawn {
   float heading = 0.0f;  // degrees about up, 0 = +z
 };
 
+// A vehicle field set at the start of a run: --set FIELD=VALUE.
+struct FieldSetting {
+  std::string field;
+  std::string value;  // as written: a number, true or false
+};
+
 struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
@@ -22,6 +28,7 @@ struct CommandLine {
   std::optional<Spawn> spawn;  // run: replaces the hub's spawn point and heading
   std::string inputsFile;     // run: timed control values
   std::vector<std::string> tracked;  // run: object names reported in every sample
+  std::vector<FieldSetting> fieldSettings;  // run: vehicle fields set before it starts, in order
   double seconds = 5.0;
   bool secondsGiven = false;  // play: the window closes by itself after that many seconds
   bool touch = false;         // play: show the on-screen touch controls without a touch screen

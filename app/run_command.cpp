@@ -11,6 +11,7 @@
 #include "input/control_script.h"
 #include "input_script.h"
 #include "run_report.h"
+#include "vehicle_settings.h"
 
 namespace airtime {
 namespace {
@@ -85,6 +86,14 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     if (cl.spawn) {
       hub->spawnPointSet = cl.spawn->position;
       hub->spawnRotation = euler(0, cl.spawn->heading, 0) * Vector3::forward();
+    }
+    if (!cl.fieldSettings.empty()) {
+      // The vehicle in the scene, or else the template the hub makes it from on the first frame.
+      Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
+      if (!vehicle && hub && !hub->vehicles.empty()) vehicle = hub->vehicles[0].get();
+      if (!vehicle) return "scene \"" + engine.scenes().activeName() + "\" has no vehicle to take --set";
+      std::string error = applyVehicleSettings(*vehicle, cl.fieldSettings);
+      if (!error.empty()) return error;
     }
     return {};
   };

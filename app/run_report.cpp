@@ -7,6 +7,7 @@
 #include "camera/camera_script.h"
 #include "hud/hud_script.h"
 #include "input/control_script.h"
+#include "wheels/tire_mark_script.h"
 
 namespace airtime {
 namespace {
@@ -67,7 +68,10 @@ json RunReport::finish() {
 }
 
 json RunReport::sample() const {
-  json s = {{"t", std::round(engine_.time().time() * 1e6) / 1e6}, {"vehicle", vehicleState()}, {"tracked", json::object()}};
+  json s = {{"t", std::round(engine_.time().time() * 1e6) / 1e6},
+            {"vehicle", vehicleState()},
+            {"skidMarks", skidMarkCount()},
+            {"tracked", json::object()}};
   s["camera"] = chaseCameraState(engine_.world());
   s["hud"] = hudTexts(engine_.world());
   for (const std::string& name : tracked_) {
@@ -89,6 +93,16 @@ json RunReport::sample() const {
     s["tracked"][name] = std::move(t);
   }
   return s;
+}
+
+// Marks being drawn and marks fading out alike: the number shows whether finished marks really go.
+int RunReport::skidMarkCount() const {
+  int count = 0;
+  engine_.world().forEachLiveComponent([&count](Component& c) {
+    if (dynamic_cast<TireMarkScript*>(&c)) ++count;
+    return true;
+  });
+  return count;
 }
 
 json RunReport::vehicleState() const {

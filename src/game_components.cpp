@@ -1,6 +1,7 @@
 #include "game_components.h"
 
 #include "camera/camera_script2.h"
+#include "flow/platform_mover.h"
 #include "input/control_script.h"
 #include "input/driver_controls.h"
 #include "input/control_script1.h"
@@ -16,6 +17,8 @@
 #include "wheels/car_wheel_col_script.h"
 #include "wheels/car_wheel_script.h"
 #include "wheels/spark_script.h"
+#include "wheels/tire_mark_script.h"
+#include "wheels/water_script.h"
 #include "wheels/wheel_enhance.h"
 
 namespace airtime {
@@ -34,6 +37,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<CarWheelScript>("CarWheelScript");
   registry.add<WheelEnhance>("WheelEnhance");
   registry.add<SparkScript>("SparkScript");
+  registry.add<TireMarkScript>("TireMarkScript");
+  registry.add<WaterScript>("WaterScript");
+  registry.add<PlatformMover>("PlatformMover");
   registry.add<CameraScript>("CameraScript");
   registry.add<CameraScript_2>("CameraScript_2");
   registry.add<VehicleWatcher>("VehicleWatcher");

@@ -14,6 +14,7 @@
 #include "input/control_values.h"
 #include "platform/audio.h"
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/node.h"
 #include "platform/physics.h"
 
@@ -21,7 +22,10 @@ namespace airtime {
 
 class CameraScript;
 class CarWheelColScript;
+class TouchButton;
+class ParticleSystem;
 class WheelCollider;
+struct FillContext;
 struct WheelHit;
 
 class VehicleParent : public Component {
@@ -297,6 +301,17 @@ class VehicleParent : public Component {
 
   RigidBody* body() const;
 
+  // --- Frame update: variation points (engine sound, clicks, steering wheel, recovery, stunts, boost) ---
+  // The engine sound while the engine runs: here the pitch follows the coasting rule and the clip restarts
+  // while coasting; the reverse whine comes with it.
+  virtual void updateEngineSound();
+  // Puts a tilted vehicle back on its wheels at the last height it drove at.
+  virtual void resetUpright();
+  // A wheel found on the ground when the frame update refreshes the contact flags.
+  virtual void wheelGroundedInFrame() {}
+  virtual void turnSteeringWheel();
+  virtual void playFreewheelClicks();
+
  private:
   // Physics step, by concern.
   void deriveControlEdges();
@@ -324,8 +339,86 @@ class VehicleParent : public Component {
   void finishShift();
   void updateWheelTorque();
 
+  // Frame update, by concern.
+  void serveRecoveryCommands();
+  void teleportToSpawn();
+  void switchEngineSounds();
+  void placeShadow();
+  void updateWheelspin();
+  void playReverseSound();
+  void scoreAir();
+  void scoreDrift();
+  void refreshContactFlags();
+  // Boost: upkeep, press, release and start before the drivetrain; burn, sounds and flames after the scoring.
+  void startOrStopBoost();
+  void keepDriftBoostMeters();
+  void readBoostWish();
+  void startBoost();
+  void stopBoost();
+  void burnBoost();
+  void continueBoostChain();
+  void playBoostStartSound();
+  void pushAlongGround(float impulse);
+  void updateBoostFlames();
+  void fillBoostFromAir(float airValue);
+  void fillBoostFromDrift(float driftValue);
+  void fillBoostFromLanding();
+  FillContext boostFillContext() const;
+
   // True while the engine is off because a crash switched it off.
   bool engineStoppedByCrash_ = false;
+  // Whether a wheel touched the ground in the last physics step.
+  bool groundedInLastStep_ = false;
+
+  // ===== Air control, balance, contacts and trigger volumes (vehicle_air_control.cpp, vehicle_contacts.cpp) =====
+ public:
+  void onContactBegin(const Collision& collision) override;
+  void onContactStay(const Collision& collision) override;
+  void onContactEnd(const Collision& collision) override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+  // The pump impulse of the on-screen "PumpButton": a kick forward and up along the world's axes.
+  void offset();
+  // The lean a one- or two-wheeler balances towards; the frame update calls it after it aligns `norm`.
+  virtual void updateTargetLean();
+
+ protected:
+  // Counts whole flips while in the air.
+  virtual void updateFlipCounter();
+  // Whether the air torques that stop unwanted rotation act (a dive control may replace them).
+  virtual bool airStopRulesApply() const { return true; }
+  // Tips the nose along the flight path while in the air.
+  virtual void alignWithFlightPath(RigidBody& body);
+  // Whether a body contact that begins crashes the vehicle; capsule: some contact is a wheel's friction capsule.
+  virtual bool contactCrashes(const ContactPoint& first, bool capsule, Vector3 relativeVelocity) const;
+
+ private:
+  // Physics step, in the air and for balance.
+  void applyAirControl(RigidBody& body);
+  void readAirInput();
+  void balanceOnGround(RigidBody& body);
+  void balanceBike(RigidBody& body, Vector3 lean);
+  void balanceOneWheeler(RigidBody& body, Vector3 lean);
+  void driveBike(RigidBody& body);
+  void updateAngularDrag(RigidBody& body);
+  void rollBackFromSide(RigidBody& body);
+  void applySlowBikeTurn(RigidBody& body);
+  void applyExtraGravity(RigidBody& body);
+  void playSpinSound(RigidBody& body);
+  Node& groundFrame() const { return norm ? *norm : node(); }
+
+  // Contacts.
+  void playImpactSound(const ContactPoint& first, Vector3 relativeVelocity);
+  void knockWheel(const ContactPoint& first, Vector3 relativeVelocity);
+  ParticleSystem* sparkEmitter() const;
+  // The node the sparks hang from, moved to where the body touches.
+  Node* sparkHolder() const;
+
+  // The pump impulse's subscription to the "PumpButton" touch button, dropped when the vehicle goes.
+  void subscribeToPumpButton();
+  void onDestroy() override;
+  Ref<TouchButton> pumpButton_;
+  HandlerId pumpHandler_ = 0;
 };
 
 }  // namespace airtime

@@ -1,6 +1,7 @@
 // The physics step of the vehicle controller on the ground: contact flags and the averaged ground normal,
 // moving ground, the crash on a hard wheel impact, motor, brakes and steer angle per wheel, the parking hold,
-// the grounded assists, the friction material, the centre of mass and the downhill push.
+// the grounded assists, the friction material, the centre of mass and the downhill push. The air control and
+// balance it calls in between live in vehicle_air_control.cpp.
 #include <cmath>
 
 #include "camera/camera_script.h"
@@ -48,6 +49,7 @@ void VehicleParent::onPhysicsStep() {
   }
   self->setCenterOfMass(usesGroundedCenterOfMass() ? groundedCenterOfMass : startCenterOfMass);
   applyDownForce(*self);
+  applyAirControl(*self);
   updateParkingHold(v);
 
   resetContactFlags();
@@ -63,7 +65,10 @@ void VehicleParent::onPhysicsStep() {
 
   applyDriftTorque(*self);
   applySteeringAssists(*self);
+  applyExtraGravity(*self);
   applyCrashState();
+  playSpinSound(*self);
+  alignWithFlightPath(*self);
   // A nose-down vehicle may be running down a slope along the track.
   if (root.rotation().x > 0.0f && pushesDownhill()) AddSpeed();
 }
@@ -140,6 +145,9 @@ void VehicleParent::updateParkingHold(Vector3 velocity) {
 
 void VehicleParent::resetContactFlags() {
   bool wasOnGround = oneGrounded;
+  // The ground contact of the previous physics step, not of a frame update in between: the frame update
+  // re-reads the wheels after the step in which they landed, and a landing must not count as an impact.
+  wasGrounded = groundedInLastStep_;
   allGrounded = true;
   allDrivenGrounded = true;
   oneDrivenGrounded = false;
@@ -147,7 +155,6 @@ void VehicleParent::resetContactFlags() {
   onlyOneGrounded = false;
   oneEBrakeGrounded = false;
   steerGrounded = false;
-  wasGrounded = wasOnGround;
   inAirPrev = !wasOnGround;
   allWheelsPopped = true;
 }
@@ -173,6 +180,7 @@ void VehicleParent::findGroundContacts() {
       if (roles->driven) allDrivenGrounded = false;
     }
   }
+  groundedInLastStep_ = oneGrounded;
 }
 
 void VehicleParent::wheelTouchesGround(WheelCollider& wheel) {
@@ -323,6 +331,8 @@ void VehicleParent::applySteeringAssists(RigidBody& self) {
     float yaw = standStillTurnTorque(steerInput, angVel.y, forwardSpeed, accelConstant, autoShift);
     self.addRelativeTorque(Vector3{0.0f, yaw, 0.0f} * steerSpeed * fixedDelta, ForceMode::Acceleration);
   }
+
+  applySlowBikeTurn(self);
 
   // Cornering help at speed, not scaled by the step.
   if (steerGrounded && carLayout() && std::fabs(sideSpeed) < 1.0f && forwardSpeed > 10.0f && !crabSteer) {

@@ -4,6 +4,7 @@
 
 #include "input/control_script.h"
 #include "platform/log.h"
+#include "platform/projector.h"
 #include "platform/wheel_collider.h"
 #include "platform/world.h"
 #include "vehicle/drivetrain_rules.h"
@@ -33,8 +34,12 @@ void VehicleParent::onCreate() {
 }
 
 void VehicleParent::onStart() {
-  // The rigid body is stored first: the angular drag below is read from it.
-  if (!rb) rb = node().getComponent<RigidBody>();
+  // The rigid body is stored first: the angular drag below is read from it. A vehicle that had one stored
+  // already was set up before and keeps its pump subscription.
+  if (!rb) {
+    rb = node().getComponent<RigidBody>();
+    subscribeToPumpButton();
+  }
   if (!rb) {
     log::error("VehicleParent on \"" + node().name() + "\" needs a rigid body on the same node");
     return;
@@ -90,7 +95,14 @@ void VehicleParent::onStart() {
   }
   RecalculateDriveFactor();
 
-  if (shadow) initialShadowPos = shadow->localPosition();
+  if (shadow) {
+    initialShadowPos = shadow->localPosition();
+    if (auto* projector = shadow->getComponent<Projector>()) {
+      groundedShadowNearClip = projector->nearClipPlane;
+      groundedShadowFarClip = projector->farClipPlane;
+      initialShadowAspect = projector->aspectRatio;
+    }
+  }
   if (boostType == 3) {
     boost = 0.0f;
     tempBoost = 0.0f;

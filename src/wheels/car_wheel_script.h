@@ -14,9 +14,11 @@
 namespace airtime {
 
 class CarWheelColScript;
+class Mesh;
 class SparkScript;
 class VehicleParent;
 class WheelCollider;
+struct WheelHit;
 
 class CarWheelScript : public Component {
  public:
@@ -78,6 +80,28 @@ class CarWheelScript : public Component {
 
   // The vehicle's controller on `car`, looked up once and kept while it lives.
   VehicleParent* carScript();
+
+  // --- Skid marks and tyre screech (car_wheel_marks.cpp, car_wheel_screech.cpp) ---
+  Ref<Mesh> tireMesh;  // the mesh of curMark; made at run time, so no scene field
+
+  // The end of the physics step, once `slip` and `skidding` are decided for it (hit: this step's ground hit):
+  // while skidding, screech and grow or follow the mark; otherwise hand a finished mark over to its own fade.
+  void updateSkidMark(const WheelHit& hit);
+
+ private:
+  void addMarkSegment(const WheelHit& hit);
+  void startMark(const WheelHit& hit);
+  void extendMark(const WheelHit& hit);
+  void followWheel(const WheelHit& hit);
+  void finishMark();
+  void resetMark();
+  void writeMarkMesh();
+  // A cross-section of the strip, both edges, in the mark's axes.
+  void addMarkPair(const WheelHit& hit);
+  Vector3 markBase(const WheelHit& hit, Vector3 offset);
+  Vector3 markAcross(const WheelHit& hit) const;
+  void screechWhileSkidding();
+  void silenceScreech();
 };
 
 }  // namespace airtime

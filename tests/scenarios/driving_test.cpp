@@ -1,6 +1,8 @@
 // The RWD Car on the Proving Ground through `airtime run`, judged as a player would see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -146,6 +148,35 @@ TEST_F(Driving, DrivingIntoTheFortyFiveDegreeFaceAtFifteenMetresPerSecondCrashes
     return;
   }
   FAIL() << "never crashed";
+}
+
+TEST_F(Driving, FullPitchInputOffTheThirtyDegreeRampCountsAFlip) {
+  // Full throttle from 31 m short of the ramp's foot, the pitch input held from before the take-off.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 3.2}, {"lean", {1, 0}}}}), 9.0, "-100,1,10,0");
+  int most = 0;
+  for (const json& s : samples) most = std::max(most, s["vehicle"]["flips"].get<int>());
+  EXPECT_GE(most, 1);
+}
+
+TEST_F(Driving, HalfPitchInputOffTheThirtyDegreeRampLandsOnTheRoofCrashesAndLosesTheJump) {
+  // Half a backflip: the car comes down on its roof with the jump's points still in the air.
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", 3.2}, {"lean", {0.5, 0}}}}), 9.0, "-100,1,10,0");
+  double scoreBeforeJump = 0, pointsInTheAir = 0;
+  for (const json& s : samples) {
+    const json& v = s["vehicle"];
+    if (!v["crashing"].get<bool>()) {
+      if (v["oneGrounded"].get<bool>()) scoreBeforeJump = v["score"].get<double>();
+      pointsInTheAir = std::max(pointsInTheAir, v["tempScore"].get<double>());
+      continue;
+    }
+    EXPECT_LT(v["upDot"].get<double>(), 0.0) << "crashed on its roof at " << s["t"];
+    EXPECT_EQ(v["tempScore"].get<double>(), 0.0);
+    break;
+  }
+  EXPECT_GT(pointsInTheAir, 100.0);
+  const json& last = samples.back()["vehicle"];
+  EXPECT_TRUE(last["crashing"].get<bool>());
+  EXPECT_DOUBLE_EQ(last["score"].get<double>(), scoreBeforeJump) << "the jump's points are lost";
 }
 
 TEST_F(Driving, ACarBelowTheFallLimitIsPutBackAtTheSpawnPoint) {

@@ -25,8 +25,8 @@ TEST_F(VehicleSinking, EngineFollowsTheWishUntilTheVehicleHasSunkPastOneAndAHalf
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     engine_.reset();
-    TestVehicle v = vehicle(car());
-    runSeconds(0.01);  // past its start, which takes the wish from the engine
+    // On the ground: a vehicle in water off the ground crashes.
+    TestVehicle v = settledCar();
     v.controller->sinkSpeed = 1.0f;
     v.controller->inWater = c.inWater;
     v.controller->density = c.density;
@@ -40,8 +40,7 @@ TEST_F(VehicleSinking, EngineFollowsTheWishUntilTheVehicleHasSunkPastOneAndAHalf
 }
 
 TEST_F(VehicleSinking, DensityRisesToTwoAtMostAndFallsBackToItsStartingValue) {
-  TestVehicle v = vehicle(car());
-  runSeconds(0.01);
+  TestVehicle v = settledCar();
   v.controller->sinkSpeed = 1000.0f;
   v.controller->inWater = true;
   runSeconds(1.0);

@@ -28,6 +28,15 @@ Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
   return {shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
 }
 
+int liveMeshRenderers(World& world) {
+  int count = 0;
+  world.forEachLiveComponent([&count](Component& c) {
+    count += dynamic_cast<MeshRenderer*>(&c) != nullptr;
+    return true;
+  });
+  return count;
+}
+
 class ProvingGroundRender : public testing::Test {
  protected:
   ProvingGroundRender() {
@@ -43,10 +52,8 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 320, 180, {}});
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
-  // Nine pieces of scenery (five features, the wall and the tunnel's three parts), the car's body and cabin
-  // and its four wheels, and the display's five meter pieces (background, frame, boost and engine-speed
-  // fills, shade).
-  EXPECT_EQ(shot.drawCalls, 20);
+  // One draw call for each live mesh renderer: the scenery, the car's body and cabin and its wheels.
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderers(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -84,7 +91,7 @@ TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, 20);
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderers(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);

@@ -1,0 +1,107 @@
+// The Proving Ground's pool and moving platform through `airtime run`: a car as dense as the water floats and
+// drifts with the current, one twice as dense sinks and stays on the bottom, the RWD Car as it is fills with
+// water and drowns; the platform goes to and fro.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "support/airtime_process.h"
+#include "support/files.h"
+
+namespace airtime {
+namespace {
+
+using nlohmann::json;
+
+class PoolAndPlatform : public testing::Test {
+ protected:
+  // The game's assets with a copy of the RWD Car of that density, which stays put outside the water.
+  std::string carOfDensity(double density) {
+    std::filesystem::copy(AIRTIME_ASSET_DIR, assets_.path(), std::filesystem::copy_options::recursive |
+                                                                 std::filesystem::copy_options::skip_existing);
+    json car = json::parse(readBytes(assets_.path() / "templates/rwd_car.json"), nullptr, true, true);
+    for (json& c : car["root"]["components"])
+      if (c["type"] == "VehicleParent") {
+        c["density"] = density;
+        c["canSink"] = false;
+      }
+    std::string name = "templates/car_density_" + std::to_string(static_cast<int>(density)) + ".json";
+    writeBytes(assets_.path() / name, car.dump());
+    return name;
+  }
+
+  json run(const std::string& args, double seconds) {
+    std::filesystem::path report = data_.path() / "report.json";
+    ProcessOutcome o = runAirtime("run --scene \"Proving Ground\" --seconds " + std::to_string(seconds) +
+                                  " --report " + report.string() + " --data-dir " + data_.path().string() + " " + args);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    return json::parse(readBytes(report))["samples"];
+  }
+
+  static double at(const json& s, int axis) { return s["vehicle"]["position"][axis]; }
+
+  TempDir assets_;
+  TempDir data_;
+};
+
+// Dropped in near the pool's upstream end (z = -45), facing downstream; settled in the water by 2 s.
+constexpr const char* kIntoThePool = "--spawn -60,4,-45,180";
+constexpr double kSettled = 2.0;
+
+TEST_F(PoolAndPlatform, ACarAsDenseAsWaterFloatsAndTheCurrentCarriesIt) {
+  json samples = run("--assets " + assets_.path().string() + " --vehicle " + carOfDensity(1) + " " + kIntoThePool, 9.0);
+  // It bobs (the extra fall of a vehicle off the ground pulls it under, the lift pushes it out of the water
+  // again) but never rests on the bottom, where it would stand at y = -0.07.
+  double heightSum = 0;
+  int count = 0;
+  for (const json& s : samples) {
+    if (s["t"] < kSettled) continue;
+    EXPECT_GT(at(s, 1), 0.2) << "afloat at " << s["t"];
+    EXPECT_NEAR(at(s, 0), -60.0, 0.5) << "held in line by the current at " << s["t"];
+    heightSum += at(s, 1);
+    ++count;
+  }
+  EXPECT_GT(heightSum / count, 1.0) << "riding high on average";
+  EXPECT_LT(at(samples.back(), 2), -65.0) << "carried 20 m and more downstream";
+}
+
+TEST_F(PoolAndPlatform, ACarTwiceAsDenseSinksAndStaysOnTheBottom) {
+  json samples = run("--assets " + assets_.path().string() + " --vehicle " + carOfDensity(2) + " " + kIntoThePool, 6.0);
+  for (const json& s : samples) {
+    if (s["t"] < kSettled) continue;
+    EXPECT_LT(at(s, 1), 0.2) << "at " << s["t"];
+    EXPECT_EQ(s["vehicle"]["density"], 2.0);
+  }
+}
+
+TEST_F(PoolAndPlatform, TheRwdCarSinksInThePoolAndItsEngineDrowns) {
+  // Its density grows by 0.1 a second in the water: past 1.5 it drowns and goes to the bottom.
+  json samples = run(kIntoThePool, 10.0);
+  bool drowned = false;
+  for (const json& s : samples) {
+    double density = s["vehicle"]["density"].get<double>();
+    if (density > 1.5) {
+      drowned = true;
+      EXPECT_FALSE(s["vehicle"]["ignition"].get<bool>()) << "at " << s["t"];
+    }
+    if (s["t"] > 9.0) EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
+  }
+  EXPECT_TRUE(drowned);
+  EXPECT_TRUE(samples.back()["vehicle"]["inWater"].get<bool>());
+}
+
+TEST_F(PoolAndPlatform, ThePlatformSlidesTwentyMetresAlongXAndBackEveryTenSeconds) {
+  json samples = run("--track \"Moving Platform\"", 10.0);
+  auto x = [&](double t) { return samples[static_cast<std::size_t>(t * 10 + 0.5)]["tracked"]["Moving Platform"]["position"][0].get<double>(); };
+  EXPECT_NEAR(x(0.0), 60.0, 1e-3);
+  EXPECT_NEAR(x(2.5), 70.0, 0.1);
+  EXPECT_NEAR(x(5.0), 80.0, 0.05);
+  EXPECT_NEAR(x(10.0), 60.0, 0.05);
+  // A car standing still leaves no skid marks.
+  EXPECT_EQ(samples.back()["skidMarks"], 0);
+}
+
+}  // namespace
+}  // namespace airtime
