@@ -13,12 +13,12 @@ import re
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 HUD_LAYER = 5
 
-PANEL_WIDTH = 5.6
+PANEL_WIDTH = 4.6
 PANEL_HEIGHT = 2.0
 COMBO_PANEL_HEIGHT = 2.5
-BOOST_BAR = (0.3, 0.35, 3.2, 0.75)   # x0, y0, x1, y1
-COMBO_BAR = (0.3, 0.25, 3.2, 0.85)   # the combo fill, around and behind the boost fill
-RPM_BAR = (0.3, 1.5, 3.2, 1.7)
+BOOST_BAR = (0.3, 0.35, 2.7, 0.75)   # x0, y0, x1, y1
+COMBO_BAR = (0.3, 0.25, 2.7, 0.85)   # the combo fill, around and behind the boost fill
+RPM_BAR = (0.3, 1.5, 2.7, 1.7)
 FRAME = 0.05
 
 
@@ -127,9 +127,9 @@ STUNT = [1, 0.85, 0.25, 1]
 SMALL = [0.85, 0.85, 0.9, 0.85]
 
 meter_texts = [
-    text("speedometer", "Speedometer", "0", 0.9, "LowerRight", WHITE, (5.4, 0.95, -0.01),
-         children=[one_shadow("speedometer", "Speedometer", "0", 0.9, "LowerRight")]),
-    text("gear", "Gear", "N", 0.6, "LowerRight", WHITE, (5.4, 0.25, -0.01),
+    text("speedometer", "Speedometer", "0", 0.8, "LowerRight", WHITE, (4.4, 0.95, -0.01),
+         children=[one_shadow("speedometer", "Speedometer", "0", 0.8, "LowerRight")]),
+    text("gear", "Gear", "N", 0.6, "LowerRight", WHITE, (4.4, 0.2, -0.01),
          children=[one_shadow("gear", "Gear", "N", 0.6, "LowerRight")]),
     text("chainNumber", "Chain Number", "x0", 0.4, "LowerLeft", WHITE, (0.3, 0.92, -0.01),
          children=[one_shadow("chainNumber", "Chain Number", "x0", 0.4, "LowerLeft")]),
@@ -138,12 +138,12 @@ meter_texts = [
 ]
 meter_texts[3]["active"] = False
 
-stunt_small = text("stuntScoreSmall", "Stunt Score Small", "", 0.2, "LowerCenter", SMALL, (0, 0.4, 0),
-                   children=shadows("stuntScoreSmall", "Stunt Score Small", "", 0.2, "LowerCenter"))
+stunt_small = text("stuntScoreSmall", "Stunt Score Small", "", 0.16, "LowerCenter", SMALL, (0, 0.3, 0),
+                   children=shadows("stuntScoreSmall", "Stunt Score Small", "", 0.16, "LowerCenter"))
 for i, s in enumerate(stunt_small["children"]):
     s["id"] = f"stuntScoreShadowSmall{i}"
-stunt_score = text("stuntScore", "Stunt Score", "", 0.32, "LowerCenter", STUNT, scale=TEXT_SCALE,
-                   children=shadows("stuntScore", "Stunt Score", "", 0.32, "LowerCenter") + [stunt_small])
+stunt_score = text("stuntScore", "Stunt Score", "", 0.24, "LowerCenter", STUNT, scale=TEXT_SCALE,
+                   children=shadows("stuntScore", "Stunt Score", "", 0.24, "LowerCenter") + [stunt_small])
 temp_score = text("tempScore", "Temp Score", "Stunt: 0", 0.2, "UpperRight", WHITE, (0, -0.32, 0),
                   children=shadows("tempScore", "Temp Score", "Stunt: 0", 0.2, "UpperRight"))
 total_score = text("totalScore", "Total Score", "Score: 0", 0.24, "UpperRight", WHITE, scale=TEXT_SCALE,
