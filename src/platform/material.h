@@ -1,6 +1,9 @@
-// Materials: how a mesh's surface is drawn. Named properties as shaders see them ("_Color", "_Cutoff"), a
-// main texture, and a blend mode. Materials are assets ("@materials/NAME.material.json") or copies made at
-// run time; a renderer can own its copy.
+// Materials: how a mesh's surface is drawn. Named properties as shaders see them, a main texture, and a
+// blend mode. Materials are assets ("@materials/NAME.material.json") or copies made at run time; a renderer
+// can own its copy. The properties the renderer reads:
+//   "_Color"   colour, the tint multiplied with the texture and the vertex colours (white when unset)
+//   "_Cutoff"  float, the alpha below which Cutout texels are not drawn (0 when unset)
+//   "_Unlit"   float, 1 draws the colour as it is, without light or fog (HUD texts and meters, flames)
 #pragma once
 
 #include <cstdint>
@@ -32,7 +35,7 @@ class Texture final : public Asset {
 
 enum class BlendMode {
   Opaque,
-  Cutout,       // texels whose alpha × "_Color" alpha falls below "_Cutoff" are not drawn
+  Cutout,       // texels whose alpha × "_Color" alpha × vertex alpha falls below "_Cutoff" are not drawn
   Transparent,  // alpha blending by texture alpha × "_Color" alpha × vertex alpha (skid marks fade this way)
   Additive,     // light added on top (flames, sparks)
 };

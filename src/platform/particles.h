@@ -1,6 +1,8 @@
 // Particle emitters: sparks from bare rims, boost flames. Particles live in world space once emitted, so a
 // moving emitter leaves a trail. The emitter advances with game time in its frame hook, the same with or
-// without a window; the renderer draws the live particles as camera-facing squares.
+// without a window; the renderer draws the live particles as camera-facing squares, unlit, in startColor
+// times the material's "_Color": the material's texture and blend mode when there is a material, else a soft
+// round sprite added to what is behind it.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // A projector casts its material onto the surfaces in front of it (along the node's +z axis) between the
 // near and far clip planes: the blob shadow under a vehicle. The component's enabled flag shows or hides it.
+// The image is the material's texture tinted by its "_Color" (a soft dark disc when there is no material or
+// no texture), blended onto the first surface the projector's axis meets (additively for an Additive
+// material), as a rectangle along that surface. Its ray passes through layer 9, the vehicles.
 #pragma once
 
 #include "platform/component.h"

@@ -20,7 +20,13 @@ struct Ray {
   Vector3 getPoint(float distance) const { return origin + direction * distance; }
 };
 
-// A view into the world. Viewport points run 0..1 from the bottom left; screen points are pixels from the
+// What a camera clears before it draws: the whole picture to its background colour, or only the depth
+// buffer, so that it draws over the cameras before it (a HUD camera over the main view).
+enum class CameraClearFlags { SolidColor, Depth };
+inline constexpr std::string_view kCameraClearFlagsNames[] = {"SolidColor", "Depth"};
+
+// A view into the world. Every enabled camera draws, lowest depth first; it draws the nodes whose layer is in
+// its culling mask. Viewport points run 0..1 from the bottom left; screen points are pixels from the
 // bottom left. In both, z is the distance in front of the camera along its forward axis, in metres.
 class Camera final : public Component {
  public:
@@ -36,10 +42,16 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.53f, 0.70f, 0.88f, 1.0f};
+  float depth = 0.0f;             // drawing order among cameras: lower first
+  int cullingMask = -1;           // bit n set: draws layer n (all by default)
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   // The size of the picture it draws, in pixels; the renderer keeps it up to date.
   int pixelWidth = 1280;
   int pixelHeight = 720;
 
+  bool drawsLayer(int layer) const {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+  }
   float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.0f; }
 
   Vector3 worldToViewportPoint(Vector3 world) const;
@@ -64,7 +76,8 @@ inline constexpr std::string_view kPrimitiveAxisNames[] = {"X", "Y", "Z"};
 // Draws the mesh of a MeshFilter on the same node, or else one primitive, centred on `center` in the node's
 // axes and filling a box of `size` there. A wedge rises from its low edge at -z to its full height at +z; a
 // plane lies flat at its centre. With a material, the material decides colour, texture and blending;
-// without one the surface is `color`, opaque.
+// without one the surface is `color`, opaque. On a node with a TextMesh it draws the text instead, tinted by
+// its material's "_Color".
 class MeshRenderer final : public Component {
  public:
   void visitFields(FieldVisitor& f) override;
@@ -86,6 +99,7 @@ class MeshRenderer final : public Component {
 };
 
 // Quality levels 0 (fastest) to 5 (best); the renderer reads them, and game code scales its work by them.
+// At level 0 the renderer draws particles as plain squares and skips projectors (blob shadows).
 inline constexpr int kQualityLevels = 6;
 
 class Graphics {

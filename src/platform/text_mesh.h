@@ -1,5 +1,6 @@
 // Text drawn in the 3D scene as a flat mesh of glyphs (UTF-8; Chinese included), facing along the node's
-// +z axis as seen from a camera behind it. The font is the GUI's CJK TrueType font (the "gui.font" setting).
+// +z axis as seen from a camera behind it. The font is the GUI's CJK TrueType font (the "gui.font" setting);
+// without it texts are not drawn. Glyphs are drawn unlit in `color`, blended over what is behind them.
 #pragma once
 
 #include <string>

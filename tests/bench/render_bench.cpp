@@ -1,5 +1,6 @@
 // One rendered frame of the Proving Ground at 1280 × 720 with the RWD Car driving, on whatever OpenGL the machine
-// has (Mesa's software rasteriser here, through SDL's offscreen driver), glFinish included.
+// has (Mesa's software rasteriser here, through SDL's offscreen driver), glFinish included; and the same with
+// the effects a level adds on top: a Chinese text mesh, a particle emitter at its limit and a blob shadow.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,9 +11,33 @@
 #include "engine/log/log_sinks.h"
 #include "engine/render/renderer.h"
 #include "game_components.h"
+#include "platform/particles.h"
+#include "platform/projector.h"
+#include "platform/quaternion.h"
+#include "platform/text_mesh.h"
+#include "platform/world.h"
 
 namespace airtime {
 namespace {
+
+void addEffects(World& world) {
+  Node* car = world.findByName("RWD Car");
+  Vector3 at = car != nullptr ? car->position() : Vector3{0, 0, 0};
+  Node& text = world.createNode("Stunt Text");
+  text.setPosition(at + Vector3{0, 3, 0});
+  auto& label = text.addComponent<TextMesh>();
+  label.text = "跳跃： 12";
+  label.anchor = TextAnchor::MiddleCenter;
+  Node& flames = world.createNode("Flames");
+  flames.setPosition(at);
+  auto& emitter = flames.addComponent<ParticleSystem>();
+  emitter.emissionRate = static_cast<float>(emitter.maxParticles) / emitter.startLifetime;  // stays full
+  emitter.emit(emitter.maxParticles);
+  emitter.play();
+  Node& shadow = world.createNode("Shadow");
+  shadow.setPositionAndRotation(at + Vector3{0, 2, 0}, look(Vector3::down(), Vector3::forward()));
+  shadow.addComponent<Projector>().orthographicSize = 2;
+}
 
 void renderedProvingGroundFrame(benchmark::State& state) {
   log::setMinimumLevel(LogLevel::Error);
@@ -28,6 +53,7 @@ void renderedProvingGroundFrame(benchmark::State& state) {
   engine.scenes().load("Proving Ground");
   engine.input().setTouchAxis("Accel", 1.0f);
   for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);
+  if (state.range(0) != 0) addEffects(engine.world());
   for (auto _ : state) {
     engine.runFrame(1.0 / 60.0);
     glFinish();
@@ -35,7 +61,8 @@ void renderedProvingGroundFrame(benchmark::State& state) {
   state.counters["drawCalls"] = renderer.drawCalls();
   engine.removeSystem(renderer);
 }
-BENCHMARK(renderedProvingGroundFrame)->Unit(benchmark::kMillisecond);
+// Argument 0: the scene as it is; 1: with the effects added.
+BENCHMARK(renderedProvingGroundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace airtime

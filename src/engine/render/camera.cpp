@@ -13,6 +13,9 @@ void Camera::visitFields(FieldVisitor& f) {
   field(f, "nearClipPlane", nearClipPlane);
   field(f, "farClipPlane", farClipPlane);
   field(f, "backgroundColor", backgroundColor);
+  field(f, "depth", depth);
+  field(f, "cullingMask", cullingMask);
+  enumField(f, "clearFlags", clearFlags, kCameraClearFlagsNames);
 }
 
 Camera* Camera::main(World& world) {

@@ -5,14 +5,24 @@
 #define GL_GLCOREARB_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/render/primitive_mesh.h"
+#include "engine/gui/imgui_layer.h"
+#include "engine/render/effect_quads.h"
+#include "engine/render/graphics_state.h"
 #include "engine/render/shaders.h"
+#include "engine/render/sprite_textures.h"
+#include "engine/render/text_layout.h"
 #include "platform/log.h"
+#include "platform/mesh.h"
 #include "platform/node.h"
+#include "platform/particles.h"
+#include "platform/projector.h"
+#include "platform/storage.h"
+#include "platform/text_mesh.h"
 #include "platform/world.h"
 
 namespace airtime {
@@ -56,7 +66,7 @@ Matrix projectionMatrix(const Camera& camera) {
 
 float atLeast(float v) { return std::fabs(v) < 1e-4f ? 1e-4f : v; }
 
-Matrix modelMatrix(const MeshRenderer& renderer) {
+Matrix primitiveMatrix(const MeshRenderer& renderer) {
   const Node& node = renderer.node();
   Vector3 size = renderer.size;
   if (renderer.primitive == PrimitiveKind::Plane) size.y = 1.0f;  // flat anyway
@@ -64,6 +74,17 @@ Matrix modelMatrix(const MeshRenderer& renderer) {
                      node.transformVector(Vector3::up() * atLeast(size.y)),
                      node.transformVector(Vector3::forward() * atLeast(size.z)), node.transformPoint(renderer.center));
 }
+
+Matrix nodeMatrix(const Node& node) {
+  return fromColumns(node.transformVector(Vector3::right()), node.transformVector(Vector3::up()),
+                     node.transformVector(Vector3::forward()), node.position());
+}
+
+constexpr Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool blended(BlendMode mode) { return mode == BlendMode::Transparent || mode == BlendMode::Additive; }
 
 unsigned compile(GLenum type, const char* preamble, const char* body, std::string& error) {
   unsigned shader = glCreateShader(type);
@@ -83,6 +104,17 @@ unsigned compile(GLenum type, const char* preamble, const char* body, std::strin
 }
 
 }  // namespace
+
+struct Renderer::DrawItem {
+  const GpuMesh* mesh = nullptr;
+  Matrix model = kIdentity;
+  Color color = Color::white();
+  const Texture* texture = nullptr;  // null: white
+  BlendMode blend = BlendMode::Opaque;
+  float cutoff = -1.0f;
+  bool unlit = false;
+  float viewDepth = 0.0f;  // of the item's middle: blended items are drawn farthest first
+};
 
 Renderer::Renderer(World& world, const RendererOptions& options)
     : world_(world), width_(options.width), height_(options.height), gles_(options.gles) {
@@ -117,11 +149,10 @@ Renderer::Renderer(World& world, const RendererOptions& options)
 
 Renderer::~Renderer() {
   if (context_ != nullptr) {
-    for (auto& [key, m] : meshes_) {
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ebo);
-      glDeleteVertexArrays(1, &m.vao);
-    }
+    SDL_GL_MakeCurrent(window_, context_);
+    meshes_.clear();
+    textures_.clear();
+    dynamic_.clear();
     if (program_ != 0) glDeleteProgram(program_);
     SDL_GL_DeleteContext(context_);
   }
@@ -130,9 +161,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::buildProgram(const char* preamble) {
-  unsigned vs = compile(GL_VERTEX_SHADER, preamble, shaders::kLitVertex, error_);
+  unsigned vs = compile(GL_VERTEX_SHADER, preamble, shaders::kSurfaceVertex, error_);
   if (vs == 0) return false;
-  unsigned fs = compile(GL_FRAGMENT_SHADER, preamble, shaders::kLitFragment, error_);
+  unsigned fs = compile(GL_FRAGMENT_SHADER, preamble, shaders::kSurfaceFragment, error_);
   if (fs == 0) {
     glDeleteShader(vs);
     return false;
@@ -153,32 +184,11 @@ bool Renderer::buildProgram(const char* preamble) {
     return false;
   }
   program_ = program;
+  uniforms_.model = glGetUniformLocation(program_, "uModel");
+  uniforms_.color = glGetUniformLocation(program_, "uColor");
+  uniforms_.cutoff = glGetUniformLocation(program_, "uCutoff");
+  uniforms_.unlit = glGetUniformLocation(program_, "uUnlit");
   return true;
-}
-
-const Renderer::GpuMesh& Renderer::mesh(PrimitiveKind kind, PrimitiveAxis axis) {
-  auto key = std::make_pair(static_cast<int>(kind), static_cast<int>(axis));
-  auto found = meshes_.find(key);
-  if (found != meshes_.end()) return found->second;
-  MeshData data = buildPrimitive(kind, axis);
-  GpuMesh m;
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
-               GL_STATIC_DRAW);
-  glGenBuffers(1, &m.ebo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
-  m.indexCount = static_cast<int>(data.indices.size());
-  return meshes_.emplace(key, m).first->second;
 }
 
 void Renderer::resize(int width, int height) {
@@ -194,45 +204,191 @@ void Renderer::render() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
+  if (auto* graphics = dynamic_cast<GraphicsState*>(&world_.graphics())) graphics->setScreenSize(width_, height_);
   glViewport(0, 0, width_, height_);
-  Camera* camera = Camera::main(world_);
-  Color sky = camera != nullptr ? camera->backgroundColor : Color{0.53f, 0.70f, 0.88f, 1.0f};
-  glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.53f, 0.70f, 0.88f, 1.0f);  // under a first camera that clears depth only
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera == nullptr) return;
-  camera->pixelWidth = width_;
-  camera->pixelHeight = height_;
 
+  std::vector<Camera*> cameras;
+  world_.forEachLiveComponent([&](Component& c) {
+    if (auto* camera = dynamic_cast<Camera*>(&c)) cameras.push_back(camera);
+    return true;
+  });
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  if (!white_) {
+    white_ = makeWhiteTexel();
+    softSprite_ = makeSoftSprite(64);
+    shadowDisc_ = makeShadowDisc(64);
+  }
+  for (Camera* camera : cameras) drawCamera(*camera);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  meshes_.prune();
+  textures_.prune();
+}
+
+void Renderer::drawCamera(Camera& camera) {
+  camera.pixelWidth = width_;
+  camera.pixelHeight = height_;
+  Color sky = camera.backgroundColor;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  // The picture stays opaque whatever is blended into it (screenshots keep their alpha channel).
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // shapes are drawn from both sides: scaled and mirrored nodes stay whole
   glUseProgram(program_);
-  Matrix viewProjection = multiply(projectionMatrix(*camera), viewMatrix(*camera));
+  Matrix viewProjection = multiply(projectionMatrix(camera), viewMatrix(camera));
   glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.data());
   Vector3 light = Vector3{0.35f, 0.85f, -0.4f}.normalized();
   glUniform3f(glGetUniformLocation(program_, "uLightDirection"), light.x, light.y, light.z);
   glUniform3f(glGetUniformLocation(program_, "uLightColor"), 0.75f, 0.72f, 0.68f);
   glUniform3f(glGetUniformLocation(program_, "uAmbient"), 0.35f, 0.37f, 0.42f);
-  Vector3 eye = camera->node().position();
+  Vector3 eye = camera.node().position();
   glUniform3f(glGetUniformLocation(program_, "uCameraPosition"), eye.x, eye.y, eye.z);
   glUniform3f(glGetUniformLocation(program_, "uFogColor"), sky.r, sky.g, sky.b);
-  glUniform2f(glGetUniformLocation(program_, "uFogRange"), 0.15f * camera->farClipPlane, 0.6f * camera->farClipPlane);
-  GLint modelAt = glGetUniformLocation(program_, "uModel");
-  GLint colorAt = glGetUniformLocation(program_, "uColor");
+  glUniform2f(glGetUniformLocation(program_, "uFogRange"), 0.15f * camera.farClipPlane, 0.6f * camera.farClipPlane);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
 
+  dynamicUsed_ = 0;
+  std::vector<DrawItem> items;
+  collect(camera, items);
+  // Opaque and cutout surfaces in scene order, then the blended ones from the farthest to the nearest.
+  auto firstBlended =
+      std::stable_partition(items.begin(), items.end(), [](const DrawItem& i) { return !blended(i.blend); });
+  std::stable_sort(firstBlended, items.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+  for (const DrawItem& item : items) draw(item);
+}
+
+void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
+  Vector3 eye = camera.node().position(), forward = camera.node().forward();
+  auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
+  int quality = world_.graphics().qualityLevel();
   world_.forEachLiveComponent([&](Component& c) {
-    auto* renderer = dynamic_cast<MeshRenderer*>(&c);
-    if (renderer == nullptr) return true;
-    const GpuMesh& m = mesh(renderer->primitive, renderer->axis);
-    Matrix model = modelMatrix(*renderer);
-    glUniformMatrix4fv(modelAt, 1, GL_FALSE, model.data());
-    Color k = renderer->color;
-    glUniform4f(colorAt, k.r, k.g, k.b, k.a);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    const Node& node = c.node();
+    if (!camera.drawsLayer(node.layer())) return true;
+    if (auto* renderer = dynamic_cast<MeshRenderer*>(&c)) {
+      if (node.getComponent<TextMesh>() != nullptr) return true;  // the text is its surface
+      DrawItem item;
+      auto* filter = node.getComponent<MeshFilter>();
+      if (filter != nullptr && filter->mesh() != nullptr) {
+        item.mesh = &meshes_.mesh(*filter->mesh());
+        item.model = nodeMatrix(node);
+      } else {
+        item.mesh = &meshes_.primitive(renderer->primitive, renderer->axis);
+        item.model = primitiveMatrix(*renderer);
+      }
+      if (const Material* material = renderer->material()) {
+        item.color = material->color();
+        item.texture = material->mainTexture();
+        item.blend = material->blendMode;
+        if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
+        item.unlit = material->getFloat("_Unlit") >= 0.5f;
+      } else {
+        item.color = renderer->color;
+      }
+      item.viewDepth = depthOf(node.transformPoint(renderer->center));
+      items.push_back(item);
+    } else if (auto* text = dynamic_cast<TextMesh*>(&c)) {
+      GlyphAtlas* atlas = text->text.empty() ? nullptr : glyphs();
+      if (atlas == nullptr) return true;
+      Color tint = text->color;
+      if (auto* surface = node.getComponent<MeshRenderer>(); surface != nullptr && surface->material() != nullptr)
+        tint = tint * surface->material()->color();
+      VertexData quads = layoutText(*text, *atlas, tint);
+      if (quads.indices.empty()) return true;
+      DrawItem item;
+      item.mesh = &dynamicMesh(quads);
+      item.model = nodeMatrix(node);
+      item.texture = &atlas->texture();
+      item.blend = BlendMode::Transparent;
+      item.unlit = true;
+      item.viewDepth = depthOf(node.position());
+      items.push_back(item);
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
+      if (particles->particles().empty()) return true;
+      const Material* material = particles->material.get();
+      DrawItem item;
+      item.color = particles->startColor * (material != nullptr ? material->color() : Color::white());
+      item.mesh = &dynamicMesh(particleQuads(*particles, camera.node().right(), camera.node().up(), Color::white()));
+      item.texture = material != nullptr && material->mainTexture() != nullptr ? material->mainTexture()
+                     : quality > 0                                            ? softSprite_.get()
+                                                                              : nullptr;
+      item.blend = material != nullptr ? material->blendMode : BlendMode::Additive;
+      if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
+      item.unlit = true;
+      item.viewDepth = depthOf(particles->particles().front().position);
+      items.push_back(item);
+    } else if (auto* projector = dynamic_cast<Projector*>(&c)) {
+      if (quality == 0) return true;
+      const Material* material = projector->material.get();
+      std::optional<VertexData> quad =
+          projectedQuad(*projector, world_.physics(), material != nullptr ? material->color() : Color::white());
+      if (!quad) return true;
+      DrawItem item;
+      item.mesh = &dynamicMesh(*quad);
+      item.texture = material != nullptr && material->mainTexture() != nullptr ? material->mainTexture()
+                                                                               : shadowDisc_.get();
+      // A projected picture always blends onto the surface under it.
+      item.blend = material != nullptr && material->blendMode == BlendMode::Additive ? BlendMode::Additive
+                                                                                     : BlendMode::Transparent;
+      item.unlit = true;
+      item.viewDepth = depthOf(quad->vertices.front().position);
+      items.push_back(item);
+    }
     return true;
   });
-  glBindVertexArray(0);
+}
+
+void Renderer::draw(const DrawItem& item) {
+  if (item.mesh->indexCount() == 0) return;  // a run-time mesh not filled yet
+  glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, item.model.data());
+  glUniform4f(uniforms_.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1f(uniforms_.cutoff, item.cutoff);
+  glUniform1f(uniforms_.unlit, item.unlit ? 1.0f : 0.0f);
+  glBindTexture(GL_TEXTURE_2D, textures_.glTexture(item.texture != nullptr ? *item.texture : *white_));
+  if (blended(item.blend)) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, item.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  item.mesh->draw();
+  ++drawCalls_;
+}
+
+const GpuMesh& Renderer::dynamicMesh(const VertexData& data) {
+  if (dynamicUsed_ == dynamic_.size()) dynamic_.push_back(std::make_unique<GpuMesh>());
+  GpuMesh& mesh = *dynamic_[dynamicUsed_++];
+  mesh.upload(data);
+  return mesh;
+}
+
+GlyphAtlas* Renderer::glyphs() {
+  if (!fontTried_) {
+    fontTried_ = true;
+    std::string font = world_.settings().getString(kGuiFontSetting, kDefaultGuiFont);
+    if (font.empty()) font = kDefaultGuiFont;
+    glyphs_ = std::make_unique<GlyphAtlas>(font);
+    if (!glyphs_->ok()) {
+      log::warning("render: no font at \"" + font + "\"; text meshes are not drawn");
+      glyphs_.reset();
+    }
+  }
+  return glyphs_.get();
 }
 
 bool displayAvailable() {

@@ -1,15 +1,22 @@
-// An SDL2 window with an OpenGL 3.3 core context that draws every live mesh renderer from the main camera:
-// one directional light, simple diffuse shading and distance fog. It takes part in the frame loop as the
+// An SDL2 window with an OpenGL 3.3 core context that draws the scene from every enabled camera, lowest depth
+// first: mesh renderers (their MeshFilter's mesh or a primitive, with their material), text meshes, particles
+// and projectors, with one directional light and distance fog. Opaque and cutout surfaces go first, then the
+// transparent and additive ones back to front without writing depth. It takes part in the frame loop as the
 // drawing system. With SDL_VIDEODRIVER=offscreen it draws with no display at all.
+//
+// At quality level 0 particles are plain squares (no soft round sprite) and projectors are not drawn, which
+// saves their ray casts and the blended fill.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/render/glyph_atlas.h"
+#include "engine/render/mesh_cache.h"
+#include "engine/render/texture_cache.h"
 #include "platform/render.h"
 
 struct SDL_Window;
@@ -47,6 +54,8 @@ class Renderer final : public EngineSystem {
   int height() const { return height_; }
   // Draw calls of the last frame drawn.
   int drawCalls() const { return drawCalls_; }
+  // Mesh uploads since the window opened (a changed mesh goes up again).
+  int meshUploads() const { return meshes_.uploads(); }
   // Follows a resized window.
   void resize(int width, int height);
 
@@ -57,22 +66,34 @@ class Renderer final : public EngineSystem {
   void makeCurrent() const;
 
  private:
-  struct GpuMesh {
-    unsigned vao = 0, vbo = 0, ebo = 0;
-    int indexCount = 0;
-  };
-  const GpuMesh& mesh(PrimitiveKind kind, PrimitiveAxis axis);
+  struct DrawItem;
   bool buildProgram(const char* preamble);
+  void drawCamera(Camera& camera);
+  void collect(Camera& camera, std::vector<DrawItem>& items);
+  void draw(const DrawItem& item);
+  // Geometry made this pass (particles, text, projected quads), in buffers reused from pass to pass.
+  const GpuMesh& dynamicMesh(const VertexData& data);
+  // The atlas of the "gui.font" setting's font, opened when the first text is drawn; null without the font.
+  GlyphAtlas* glyphs();
 
   World& world_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   unsigned program_ = 0;
+  struct {
+    int model = -1, color = -1, cutoff = -1, unlit = -1;
+  } uniforms_;  // set for every draw, so looked up once
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
   bool gles_ = false;
   std::string error_;
-  std::map<std::pair<int, int>, GpuMesh> meshes_;
+  MeshCache meshes_;
+  TextureCache textures_;
+  std::vector<std::unique_ptr<GpuMesh>> dynamic_;
+  std::size_t dynamicUsed_ = 0;
+  std::unique_ptr<Texture> white_, softSprite_, shadowDisc_;
+  std::unique_ptr<GlyphAtlas> glyphs_;
+  bool fontTried_ = false;
 };
 
 // True when a window can be shown: a display is named, or a video driver other than "offscreen" or "dummy".

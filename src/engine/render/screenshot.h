@@ -31,7 +31,7 @@ struct ShotResult {
 // With no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver chosen, picks SDL's offscreen driver.
 void useOffscreenVideoWithoutDisplay();
 
-// Plays the scene on the virtual clock for `seconds`, then draws one frame from its main camera.
+// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras.
 ShotResult takeShot(Engine& engine, const ShotOptions& options);
 
 }  // namespace airtime
