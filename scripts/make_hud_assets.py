@@ -177,10 +177,12 @@ template = {
         "active": False,
         "components": [hud_script],
         "children": [
-            # Far above the world, where the main camera never looks; it sees only what stands before it.
+            # Far above the world, beyond the main camera's far plane. It draws the HUD layer only, after the
+            # main camera and over its picture.
             {"id": "hudCamera", "name": "HUD Camera", "layer": HUD_LAYER, "position": [0, 5000, 0],
              "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 4,
-                             "nearClipPlane": 0.1, "farClipPlane": 10}]},
+                             "nearClipPlane": 0.1, "farClipPlane": 10, "depth": 1, "cullingMask": 1 << HUD_LAYER,
+                             "clearFlags": "Depth"}]},
             meter("meterBack", "Meter Back", "hud_meter_back", "hud_meter_back"),
             meter("meters", "Meters", "hud_meter_frame", "hud_meter_frame", children=meter_texts),
             meter("boostMeter", "Boost Meter", "hud_boost_fill", "hud_boost_fill"),
