@@ -1,4 +1,5 @@
 // The display's frame update and its GUI pass.
+#include <algorithm>
 #include <cmath>
 
 #include "hud/hud_rules.h"
