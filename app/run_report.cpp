@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/field_json.h"
 #include "camera/camera_script.h"
+#include "hud/hud_script.h"
 #include "input/control_script.h"
 #include "wheels/tire_mark_script.h"
 #include "vehicle/vehicle_parent.h"
@@ -27,6 +28,16 @@ json chaseCameraState(World& world) {
   json c = {{"pos", camera->pos}, {"mode", camera->mode}, {"locked", camera->locked}, {"toTarget", nullptr}};
   if (Node* target = camera->target.get()) c["toTarget"] = distance(camera->node().position(), target->position());
   return c;
+}
+
+// What the driving display shows; null without an active one.
+json hudTexts(World& world) {
+  HUDScript* hud = world.findFirstActive<HUDScript>();
+  if (!hud) return nullptr;
+  return {{"speed", hud->shownText(HudText::Speedometer)},     {"gear", hud->shownText(HudText::Gear)},
+          {"chain", hud->shownText(HudText::ChainNumber)},     {"stunt", hud->shownText(HudText::StuntScore)},
+          {"stuntSmall", hud->shownText(HudText::StuntScoreSmall)}, {"score", hud->shownText(HudText::TotalScore)},
+          {"stuntPoints", hud->shownText(HudText::TempScore)}};
 }
 
 Vector3 velocityOf(const Node& node) {
@@ -83,6 +94,7 @@ json RunReport::sample() const {
             {"skidMarks", skidMarkCount()},
             {"tracked", json::object()}};
   s["camera"] = chaseCameraState(engine_.world());
+  s["hud"] = hudTexts(engine_.world());
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;

@@ -3,11 +3,13 @@
 // with a sample S every 0.1 s of game time:
 //   {"t": ..., "vehicle": {...}, "skidMarks": N, "tracked": {"NAME": {"position": [x, y, z], "velocity": [x, y, z],
 //                                                     "active": true, "count": 1}},
-//    "camera": {"pos": 0, "mode": false, "locked": true, "toTarget": ...}}
+//    "camera": {"pos": 0, "mode": false, "locked": true, "toTarget": ...},
+//    "hud": {"speed": "100", "gear": "3", "chain": "x0", "stunt": ..., "stuntSmall": ..., "score": "Score: 0",
+//            "stuntPoints": "Stunt: 0"}}
 // "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its position, rotation (Euler
 // angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the
 // chase camera's view, lock state and distance to the car it follows (null before it follows one), or null
-// without a chase camera.
+// without a chase camera. "hud" is what the driving display's texts read, or null while no display is active.
 #pragma once
 
 #include <string>

@@ -11,6 +11,8 @@
 #include "camera/camera_script.h"
 #include "camera/camera_script_2.h"
 #include "flow/vehicle_watcher.h"
+#include "hud/hud_script.h"
+#include "hud/hud_script2.h"
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
 #include "wheels/car_wheel_script.h"
@@ -43,6 +45,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<CameraScript>("CameraScript");
   registry.add<CameraScript_2>("CameraScript_2");
   registry.add<VehicleWatcher>("VehicleWatcher");
+  // The driving display.
+  registry.add<HUDScript>("HUDScript");
+  registry.add<HUDScript2>("HUDScript2");
 }
 
 }  // namespace airtime

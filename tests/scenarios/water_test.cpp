@@ -87,7 +87,9 @@ TEST_F(PoolAndPlatform, TheRwdCarSinksInThePoolAndItsEngineDrowns) {
       drowned = true;
       EXPECT_FALSE(s["vehicle"]["ignition"].get<bool>()) << "at " << s["t"];
     }
-    if (s["t"] > 12.0) EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
+    if (s["t"] > 12.0) {
+      EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
+    }
   }
   EXPECT_TRUE(drowned);
   EXPECT_TRUE(samples.back()["vehicle"]["inWater"].get<bool>());

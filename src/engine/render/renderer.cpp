@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/gui/gui_state.h"
 #include "engine/gui/imgui_layer.h"
 #include "engine/render/effect_quads.h"
 #include "engine/render/graphics_state.h"
@@ -272,6 +273,17 @@ void Renderer::drawCamera(Camera& camera) {
 }
 
 void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
+  // Every glyph the camera's texts need goes into the atlas before any text is laid out: a glyph added later
+  // would replace the atlas texture (and might grow it) under the texts laid out before it.
+  world_.forEachLiveComponent([&](Component& c) {
+    auto* text = dynamic_cast<TextMesh*>(&c);
+    if (text == nullptr || text->text.empty() || !camera.drawsLayer(c.node().layer())) return true;
+    GlyphAtlas* atlas = glyphs();
+    if (atlas == nullptr) return false;
+    for (char32_t ch : decodeUtf8(text->text))
+      if (ch != U'\n' && ch != U'\r') atlas->glyph(ch);
+    return true;
+  });
   Vector3 eye = camera.node().position(), forward = camera.node().forward();
   auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
   int quality = world_.graphics().qualityLevel();

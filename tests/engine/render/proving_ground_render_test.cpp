@@ -11,6 +11,7 @@
 #include "engine/render/screenshot.h"
 #include "game_components.h"
 #include "platform/render.h"
+#include "platform/text_mesh.h"
 #include "platform/world.h"
 #include "support/files.h"
 
@@ -28,10 +29,12 @@ Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
   return {shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
 }
 
-int liveMeshRenderers(World& world) {
+// Each is drawn by exactly one of the scene's cameras: the main camera leaves the display's layer to the HUD camera.
+int liveMeshRenderersAndTexts(World& world) {
   int count = 0;
   world.forEachLiveComponent([&count](Component& c) {
-    count += dynamic_cast<MeshRenderer*>(&c) != nullptr;
+    auto* text = dynamic_cast<TextMesh*>(&c);
+    count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty());
     return true;
   });
   return count;
@@ -52,8 +55,9 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 320, 180, {}});
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
-  // One draw call for each live mesh renderer: the scenery, the car's body and cabin and its wheels.
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderers(engine_->world()));
+  // One draw call for each live mesh renderer (the scenery, the car's body and cabin and its wheels, the
+  // display's meters) and each text the display shows.
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderersAndTexts(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -91,7 +95,7 @@ TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderers(engine_->world()));
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderersAndTexts(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);

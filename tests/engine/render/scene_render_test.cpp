@@ -446,6 +446,27 @@ TEST_F(TextRender, ChineseTextShowsItsGlyphsShapesNotMissingGlyphBoxes) {
   EXPECT_GE(line.mostStrokesInARow, 7);
 }
 
+TEST_F(TextRender, ATextLaidOutBeforeAnotherBringsNewGlyphsIsDrawnTheSame) {
+  topCamera();
+  ground();
+  text("漂");
+  // A second text, out of the picture, whose 200 new glyphs outgrow the atlas in the same frame.
+  TextMesh& many = text("");
+  for (char32_t c = 0x4E00; c < 0x4E00 + 200; ++c) {
+    many.text += static_cast<char>(0xE0 | (c >> 12));
+    many.text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    many.text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  many.node().setPosition({100, 0.5f, 100});
+  draw();
+  Ink first = ink();
+  draw();
+  Ink settled = ink();  // every glyph in the atlas already
+  EXPECT_GT(first.pixels, 200);
+  EXPECT_EQ(first.pixels, settled.pixels);
+  EXPECT_EQ(first.mostStrokesInARow, settled.mostStrokesInARow);
+}
+
 TEST_F(TextRender, WithoutTheFontTextIsNotDrawnAndSaysSoOnce) {
   engine().settings().setString(kGuiFontSetting, "/nonexistent/font.ttf");
   topCamera();
