@@ -136,26 +136,13 @@ void VehicleParent::switchEngineSounds() {
 // The same pass over the wheels as the physics step's, so that the scoring and the boost of this frame see
 // fresh flags even when no physics step ran since the last frame.
 void VehicleParent::refreshContactFlags() {
-  allGrounded = true;
-  allDrivenGrounded = true;
-  oneDrivenGrounded = false;
-  oneGrounded = false;
-  onlyOneGrounded = false;
-  oneEBrakeGrounded = false;
+  clearContactFlags();
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider* wheel = i < wheelColliders.size() ? wheelColliders[i].get() : nullptr;
     auto* roles = wheels[i] ? wheels[i]->getComponent<CarWheelColScript>() : nullptr;
     if (!wheel || !roles) continue;
-    if (wheel->isGrounded()) {
-      wheelGroundedInFrame();
-      onlyOneGrounded = !oneGrounded;
-      if (roles->driven) oneDrivenGrounded = true;
-      oneGrounded = true;
-      if (roles->ebrake) oneEBrakeGrounded = true;
-    } else {
-      allGrounded = false;
-      if (roles->driven) allDrivenGrounded = false;
-    }
+    if (wheel->isGrounded()) wheelGroundedInFrame();
+    countWheelContact(*roles, wheel->isGrounded());
   }
 }
 

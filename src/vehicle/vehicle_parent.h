@@ -322,6 +322,9 @@ class VehicleParent : public Component {
   void updateParkingHold(Vector3 velocity);
   void resetContactFlags();
   void findGroundContacts();
+  // The ground-contact flags that the physics step and the frame update both derive from the wheels.
+  void clearContactFlags();
+  void countWheelContact(const CarWheelColScript& roles, bool grounded);
   void driveWheels(RigidBody& body);
   void driveWheel(std::size_t index, WheelCollider& wheel, CarWheelColScript& roles, Vector3& runningNormal,
                   RigidBody& body);

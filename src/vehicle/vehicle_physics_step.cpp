@@ -148,12 +148,7 @@ void VehicleParent::resetContactFlags() {
   // The ground contact of the previous physics step, not of a frame update in between: the frame update
   // re-reads the wheels after the step in which they landed, and a landing must not count as an impact.
   wasGrounded = groundedInLastStep_;
-  allGrounded = true;
-  allDrivenGrounded = true;
-  oneDrivenGrounded = false;
-  oneGrounded = false;
-  onlyOneGrounded = false;
-  oneEBrakeGrounded = false;
+  clearContactFlags();
   steerGrounded = false;
   inAirPrev = !wasOnGround;
   allWheelsPopped = true;
@@ -166,21 +161,37 @@ void VehicleParent::findGroundContacts() {
     if (!wheel || !roles) continue;
     CarWheelScript* visual = roles->visualWheel ? roles->visualWheel->getComponent<CarWheelScript>() : nullptr;
     if (!visual || !visual->popped) allWheelsPopped = false;
-    if (wheel->isGrounded()) {
+    bool grounded = wheel->isGrounded();
+    if (grounded) {
       wheelTouchesGround(*wheel);
-      // Stays true only while exactly one wheel has been found on the ground.
-      onlyOneGrounded = !oneGrounded;
-      if (roles->driven) oneDrivenGrounded = true;
-      oneGrounded = true;
       groundedTimer = 0.0f;
-      if (roles->ebrake) oneEBrakeGrounded = true;
       if (roles->steered) steerGrounded = true;
-    } else {
-      allGrounded = false;
-      if (roles->driven) allDrivenGrounded = false;
     }
+    countWheelContact(*roles, grounded);
   }
   groundedInLastStep_ = oneGrounded;
+}
+
+void VehicleParent::clearContactFlags() {
+  allGrounded = true;
+  allDrivenGrounded = true;
+  oneDrivenGrounded = false;
+  oneGrounded = false;
+  onlyOneGrounded = false;
+  oneEBrakeGrounded = false;
+}
+
+void VehicleParent::countWheelContact(const CarWheelColScript& roles, bool grounded) {
+  if (!grounded) {
+    allGrounded = false;
+    if (roles.driven) allDrivenGrounded = false;
+    return;
+  }
+  // Stays true only while exactly one wheel has been found on the ground.
+  onlyOneGrounded = !oneGrounded;
+  if (roles.driven) oneDrivenGrounded = true;
+  oneGrounded = true;
+  if (roles.ebrake) oneEBrakeGrounded = true;
 }
 
 void VehicleParent::wheelTouchesGround(WheelCollider& wheel) {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/airtime_process.h"
 #include "support/files.h"
+#include "support/proving_ground_run.h"
 
 namespace airtime {
 namespace {
@@ -17,16 +17,7 @@ class ChaseCameraDriving : public testing::Test {
  protected:
   // Runs the scene with these input keys, tracking the main camera, and returns the report's samples.
   json drive(const json& keys, double seconds, const std::string& spawn = "") {
-    std::filesystem::path inputs = data_.path() / "inputs.json";
-    std::filesystem::path report = data_.path() / "report.json";
-    writeBytes(inputs, json{{"keys", keys}}.dump());
-    std::string args = "run --scene \"Proving Ground\" --track \"Main Camera\" --seconds " + std::to_string(seconds) +
-                       " --inputs " + inputs.string() + " --report " + report.string() + " --data-dir " +
-                       data_.path().string();
-    if (!spawn.empty()) args += " --spawn " + spawn;
-    ProcessOutcome o = runAirtime(args);
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    return json::parse(readBytes(report))["samples"];
+    return runProvingGround(data_, keys, seconds, "--track \"Main Camera\"" + (spawn.empty() ? "" : " --spawn " + spawn));
   }
 
   static double car(const json& s, int axis) { return s["vehicle"]["position"][axis]; }

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/airtime_process.h"
 #include "support/files.h"
+#include "support/proving_ground_run.h"
 
 namespace airtime {
 namespace {
@@ -19,15 +19,7 @@ class Driving : public testing::Test {
  protected:
   // Runs the scene with these input keys and returns the report's samples.
   json drive(const json& keys, double seconds, const std::string& spawn = "") {
-    std::filesystem::path inputs = data_.path() / "inputs.json";
-    std::filesystem::path report = data_.path() / "report.json";
-    writeBytes(inputs, json{{"keys", keys}}.dump());
-    std::string args = "run --scene \"Proving Ground\" --seconds " + std::to_string(seconds) + " --inputs " +
-                       inputs.string() + " --report " + report.string() + " --data-dir " + data_.path().string();
-    if (!spawn.empty()) args += " --spawn " + spawn;
-    ProcessOutcome o = runAirtime(args);
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    return json::parse(readBytes(report))["samples"];
+    return runProvingGround(data_, keys, seconds, spawn.empty() ? "" : "--spawn " + spawn);
   }
 
   static double at(const json& sample, const char* field, int axis) { return sample["vehicle"][field][axis]; }

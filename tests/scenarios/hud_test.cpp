@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "hud/readout_format.h"
-#include "support/airtime_process.h"
 #include "support/files.h"
+#include "support/proving_ground_run.h"
 
 namespace airtime {
 namespace {
@@ -17,12 +17,8 @@ using nlohmann::json;
 
 TEST(HudOnTheProvingGround, TextsFollowTheCarOverTheRampJump) {
   TempDir data;
-  std::filesystem::path inputs = data.path() / "inputs.json", report = data.path() / "report.json";
-  writeBytes(inputs, R"({"keys": [{"t": 0, "accel": 1}]})");
-  ProcessOutcome o = runAirtime("run --scene \"Proving Ground\" --spawn -60,1,10,0 --seconds 13 --inputs " +
-                                inputs.string() + " --report " + report.string() + " --data-dir " + data.path().string());
-  ASSERT_EQ(o.exitCode, 0) << o.output;
-  json samples = json::parse(readBytes(report))["samples"];
+  json samples = runProvingGround(data, json::array({{{"t", 0}, {"accel", 1}}}), 13.0, "--spawn -60,1,10,0");
+  ASSERT_FALSE(samples.empty());
 
   double landedAt = -1.0;
   int airborne = 0;

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/airtime_process.h"
 #include "support/files.h"
+#include "support/proving_ground_run.h"
 
 namespace airtime {
 namespace {
@@ -15,14 +15,7 @@ using nlohmann::json;
 class Stunts : public testing::Test {
  protected:
   json run(const json& keys, double seconds, const std::string& extra) {
-    std::filesystem::path inputs = data_.path() / "inputs.json";
-    std::filesystem::path report = data_.path() / "report.json";
-    writeBytes(inputs, json{{"keys", keys}}.dump());
-    ProcessOutcome o = runAirtime("run --scene \"Proving Ground\" --seconds " + std::to_string(seconds) + " --inputs " +
-                                  inputs.string() + " --report " + report.string() + " --data-dir " +
-                                  data_.path().string() + " " + extra);
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    return json::parse(readBytes(report))["samples"];
+    return runProvingGround(data_, keys, seconds, extra);
   }
   static double num(const json& s, const char* field) { return s["vehicle"][field].get<double>(); }
   static bool flag(const json& s, const char* field) { return s["vehicle"][field].get<bool>(); }

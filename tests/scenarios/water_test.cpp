@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/airtime_process.h"
 #include "support/files.h"
+#include "support/proving_ground_run.h"
 
 namespace airtime {
 namespace {
@@ -32,13 +32,7 @@ class PoolAndPlatform : public testing::Test {
     return name;
   }
 
-  json run(const std::string& args, double seconds) {
-    std::filesystem::path report = data_.path() / "report.json";
-    ProcessOutcome o = runAirtime("run --scene \"Proving Ground\" --seconds " + std::to_string(seconds) +
-                                  " --report " + report.string() + " --data-dir " + data_.path().string() + " " + args);
-    EXPECT_EQ(o.exitCode, 0) << o.output;
-    return json::parse(readBytes(report))["samples"];
-  }
+  json run(const std::string& args, double seconds) { return runProvingGround(data_, json::array(), seconds, args); }
 
   static double at(const json& s, int axis) { return s["vehicle"]["position"][axis]; }
 

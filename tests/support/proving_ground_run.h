@@ -1,0 +1,17 @@
+// Runs the Proving Ground through `airtime run` with timed input keys, as the scenario tests do.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/files.h"
+
+namespace airtime {
+
+// Writes keys as the input file in data, runs the scene for seconds of game time with the extra arguments
+// (a --spawn, --set, --track ...), and returns the report's samples. A failed run fails the current test.
+nlohmann::json runProvingGround(const TempDir& data, const nlohmann::json& keys, double seconds,
+                                const std::string& extraArgs = "");
+
+}  // namespace airtime
