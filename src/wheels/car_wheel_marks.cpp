@@ -18,8 +18,9 @@
 namespace airtime {
 namespace {
 
-// Colour channels hold 255 (the shaders clamp them to white); only the alpha carries the mark's opacity.
-Color markColor(float alpha) { return {255.0f, 255.0f, 255.0f, alpha}; }
+// Full white, so the mark shows its material's own colour; only the alpha carries the mark's opacity. (The
+// shaders multiply by the vertex colour: a channel above 1 would wash the mark out to white.)
+Color markColor(float alpha) { return {1.0f, 1.0f, 1.0f, alpha}; }
 
 // The most opacity each of the eleven tail pairs may keep, oldest first.
 constexpr std::array<float, 22> kTailRamp = {0.0f,  0.0f,  0.01f, 0.01f, 0.05f, 0.05f, 0.1f,  0.1f,

@@ -166,7 +166,7 @@ TEST_F(SkidMarks, TheTailRampNeverMakesAPairMoreOpaque) {
     std::size_t tail = static_cast<std::size_t>(wheel_->alphaLength) - 2;
     for (std::size_t k = 0; k < 22; ++k) {
       EXPECT_FLOAT_EQ(colors[tail + k].a, std::min(ramp[k / 2], c.slip)) << "tail vertex " << k;
-      EXPECT_EQ(colors[tail + k].r, 255.0f);
+      EXPECT_EQ(colors[tail + k].r, 1.0f);
     }
     EXPECT_FLOAT_EQ(colors.back().a, c.slip);
     // Pairs behind the tail passed the ramp's transparent end on earlier passes and stay transparent.

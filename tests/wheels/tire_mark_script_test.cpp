@@ -24,7 +24,7 @@ class TireMark : public EngineTest {
     Mesh& mesh = n.addComponent<MeshFilter>().createMesh();
     mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}});
     std::vector<Color> colors;
-    for (float a : alphas) colors.push_back({255, 255, 255, a});
+    for (float a : alphas) colors.push_back({1, 1, 1, a});
     mesh.setColors(colors);
     n.addComponent<MeshRenderer>().setMaterial(&material_);
     return n.addComponent<TireMarkScript>();
