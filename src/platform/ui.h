@@ -17,6 +17,8 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/gui.h"
+#include "platform/material.h"
+#include "platform/node.h"
 
 namespace airtime {
 
@@ -45,11 +47,11 @@ class UiElement : public Component {
   Rect rect_;
 };
 
-// A coloured rectangle; sprite names the picture's asset path (drawn as its colour for now).
+// A coloured rectangle, or a picture (a texture asset, "@textures/NAME.png") tinted by the colour.
 class Image final : public UiElement {
  public:
   Color color = Color::white();
-  std::string sprite;
+  Ref<Texture> sprite;
   void visitFields(FieldVisitor& f) override;
 };
 

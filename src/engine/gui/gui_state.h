@@ -10,6 +10,7 @@
 #include "engine/core/engine_system.h"
 #include "platform/color.h"
 #include "platform/gui.h"
+#include "platform/material.h"
 
 namespace airtime {
 
@@ -23,6 +24,7 @@ struct GuiShape {
   std::string text;      // Text: centred in rect
   float rounding = 0;    // Box, Frame: corner radius in pixels
   float textSize = 0;    // Text: pixels; 0 for the GUI font's size
+  const Texture* picture = nullptr;  // Box: the picture stretched over rect, tinted by color
 };
 
 // What draws the widgets in a window.

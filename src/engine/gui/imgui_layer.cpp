@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -151,7 +152,14 @@ void ImGuiLayer::drawShapes() {
     ImU32 color = ImGui::ColorConvertFloat4ToU32(ImVec4(s.color.r, s.color.g, s.color.b, s.color.a));
     switch (s.kind) {
       case GuiShape::Kind::Box:
-        list->AddRectFilled(min, max, color, s.rounding);
+        if (s.picture) {
+          // Textures keep their top row at v = 1.
+          auto name = static_cast<std::intptr_t>(renderer_.glTexture(*s.picture));
+          list->AddImageRounded(reinterpret_cast<ImTextureID>(name), min, max, ImVec2(0, 1), ImVec2(1, 0), color,
+                                s.rounding);
+        } else {
+          list->AddRectFilled(min, max, color, s.rounding);
+        }
         break;
       case GuiShape::Kind::Frame:
         list->AddRect(min, max, color, s.rounding, 0, 2.0f);

@@ -58,6 +58,8 @@ class Renderer final : public EngineSystem {
   int meshUploads() const { return meshes_.uploads(); }
   // Follows a resized window.
   void resize(int width, int height);
+  // The GL name of a texture in this window's context, uploaded on first use (for the GUI's pictures).
+  unsigned glTexture(const Texture& texture) { return textures_.glTexture(texture); }
 
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }

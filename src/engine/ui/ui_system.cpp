@@ -89,7 +89,7 @@ void UiSystem::render() {
     rebuildLayout(canvas->node());
     forEachLive(canvas->node(), [this](Component& c) {
       if (auto* image = dynamic_cast<Image*>(&c)) {
-        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0});
+        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get()});
       } else if (auto* button = dynamic_cast<Button*>(&c)) {
         if (!button->node().getComponent<Image>())
           gui_.shape({GuiShape::Kind::Box, button->rect(), button->color, {}, 6, 0});

@@ -76,6 +76,38 @@ TEST_F(ImGuiFrame, ChineseLabelDrawsItsGlyphsInItsRectangle) {
   EXPECT_TRUE(layer.hasGlyph(U'1'));
 }
 
+// A picture on the GUI: a 1 x 4 texture, red on its top half and blue below, stretched over a rectangle.
+class PictureShape final : public Component {
+ public:
+  void onGui() override;
+  Texture picture{"picture", 1, 4, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}};
+  GuiState* gui = nullptr;
+};
+void PictureShape::onGui() { gui->shape({GuiShape::Kind::Box, {100, 100, 200, 100}, Color::white(), {}, 0, 0, &picture}); }
+
+TEST_F(ImGuiFrame, PictureShapeDrawsItsTextureTheRightWayRound) {
+  Renderer renderer(engine_->world(), {640, 360, "Airtime", false, true});
+  ASSERT_TRUE(renderer.ok()) << renderer.error();
+  ImGuiLayer layer(renderer, engine_->gui());
+  ASSERT_TRUE(layer.ok());
+  engine_->addSystem(renderer);
+  engine_->addSystem(layer);
+  engine_->world().createNode("Picture").addComponent<PictureShape>().gui = &engine_->gui();
+  engine_->runFrame(1.0 / 60.0);
+  engine_->runFrame(1.0 / 60.0);
+  std::vector<std::uint8_t> pixels = renderer.readPixels();
+  engine_->removeSystem(layer);
+  engine_->removeSystem(renderer);
+
+  auto pixel = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * 640 + x) * 4]; };
+  const std::uint8_t* top = pixel(200, 125);  // the middle of each half, away from the filtered edges
+  const std::uint8_t* bottom = pixel(200, 175);
+  EXPECT_GT(top[0], 200);
+  EXPECT_LT(top[2], 60);
+  EXPECT_GT(bottom[2], 200);
+  EXPECT_LT(bottom[0], 60);
+}
+
 TEST_F(ImGuiFrame, NewCharactersRebuildTheFontAtlas) {
   Renderer renderer(engine_->world(), {320, 180, "Airtime", false, true});
   ASSERT_TRUE(renderer.ok()) << renderer.error();

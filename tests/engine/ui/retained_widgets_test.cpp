@@ -1,6 +1,8 @@
 // Retained widgets: layout, pointer clicks and drags, programmatic submits, slider ranges.
 #include <gtest/gtest.h>
 
+#include "engine/render/renderer.h"
+
 #include <vector>
 
 #include "platform/ui.h"
@@ -182,12 +184,14 @@ TEST_F(RetainedWidgets, DraggingASliderSetsItsValueFromTheFinger) {
 using SceneWidgets = EngineTest;
 
 TEST_F(SceneWidgets, LoadFromTheSceneFileAndAreDrawn) {
+  std::filesystem::create_directories(assets_.path() / "textures");
+  ASSERT_TRUE(writePng((assets_.path() / "textures/start.png").string(), 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
   writeAsset("build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})");
   writeAsset("menu.json", R"({"scene": "Menu", "nodes": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Title", "components": [{"type": "Text", "text": "开始", "offsetMin": [10, 10], "offsetMax": [210, 60]}]},
       {"id": "start", "name": "Start", "components": [
-        {"type": "Image", "color": "#336699", "sprite": "ui/start.png", "offsetMin": [10, 100], "offsetMax": [210, 160]},
+        {"type": "Image", "color": "#336699", "sprite": "@textures/start.png", "offsetMin": [10, 100], "offsetMax": [210, 160]},
         {"type": "Button"}]},
       {"name": "Volume", "components": [{"type": "Slider", "minValue": 0, "maxValue": 10, "value": 30,
                                          "offsetMin": [10, 200], "offsetMax": [210, 220]}]}]},
@@ -196,12 +200,17 @@ TEST_F(SceneWidgets, LoadFromTheSceneFileAndAreDrawn) {
   runFrames(2);
   Node* start = world().findByName("Start");
   ASSERT_NE(start, nullptr);
-  EXPECT_EQ(start->getComponent<Image>()->sprite, "ui/start.png");
+  ASSERT_TRUE(start->getComponent<Image>()->sprite);
+  EXPECT_EQ(start->getComponent<Image>()->sprite->width(), 2);
   EXPECT_FLOAT_EQ(start->getComponent<Button>()->rect().y, 100.0f);
   EXPECT_FLOAT_EQ(world().findByName("Volume")->getComponent<Slider>()->value(), 10.0f);
-  bool titleDrawn = false;
-  for (const GuiShape& s : engine().gui().shapes()) titleDrawn |= s.kind == GuiShape::Kind::Text && s.text == "开始";
+  bool titleDrawn = false, pictureDrawn = false;
+  for (const GuiShape& s : engine().gui().shapes()) {
+    titleDrawn |= s.kind == GuiShape::Kind::Text && s.text == "开始";
+    pictureDrawn |= s.picture == start->getComponent<Image>()->sprite.get();
+  }
   EXPECT_TRUE(titleDrawn);
+  EXPECT_TRUE(pictureDrawn);
   int clicks = 0;
   start->getComponent<Button>()->onClick.add([&clicks] { ++clicks; });
   EXPECT_TRUE(world().findFirstActive<EventSystem>()->submit());
