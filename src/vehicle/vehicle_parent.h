@@ -258,6 +258,12 @@ class VehicleParent : public Component {
   void onStart() override;
   void onPhysicsStep() override;
   void onFrame() override;
+  void onDestroy() override;
+  void onContactBegin(const Collision& collision) override;
+  void onContactStay(const Collision& collision) override;
+  void onContactEnd(const Collision& collision) override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
 
   // Recounts the driven wheels into driveFactor; scene logic calls it after changing which wheels drive.
   void RecalculateDriveFactor();
@@ -268,6 +274,11 @@ class VehicleParent : public Component {
   void SetDoppler(float level);
   // Pushes a vehicle that rolls down a slope along the world's forward axis.
   void AddSpeed();
+
+  // The pump impulse of the on-screen "PumpButton": a kick forward and up along the world's axes.
+  void offset();
+  // The lean a one- or two-wheeler balances towards; the frame update calls it after it aligns `norm`.
+  virtual void updateTargetLean();
 
  protected:
   // --- Variation points for the controller's variants ---
@@ -311,6 +322,16 @@ class VehicleParent : public Component {
   virtual void wheelGroundedInFrame() {}
   virtual void turnSteeringWheel();
   virtual void playFreewheelClicks();
+
+  // --- Air control and contacts: variation points ---
+  // Counts whole flips while in the air.
+  virtual void updateFlipCounter();
+  // Whether the air torques that stop unwanted rotation act (a dive control may replace them).
+  virtual bool airStopRulesApply() const { return true; }
+  // Tips the nose along the flight path while in the air.
+  virtual void alignWithFlightPath(RigidBody& body);
+  // Whether a body contact that begins crashes the vehicle; capsule: some contact is a wheel's friction capsule.
+  virtual bool contactCrashes(const ContactPoint& first, bool capsule, Vector3 relativeVelocity) const;
 
  private:
   // Physics step, by concern.
@@ -368,34 +389,6 @@ class VehicleParent : public Component {
   void fillBoostFromLanding();
   FillContext boostFillContext() const;
 
-  // True while the engine is off because a crash switched it off.
-  bool engineStoppedByCrash_ = false;
-  // Whether a wheel touched the ground in the last physics step.
-  bool groundedInLastStep_ = false;
-
-  // ===== Air control, balance, contacts and trigger volumes (vehicle_air_control.cpp, vehicle_contacts.cpp) =====
- public:
-  void onContactBegin(const Collision& collision) override;
-  void onContactStay(const Collision& collision) override;
-  void onContactEnd(const Collision& collision) override;
-  void onTriggerEnter(Collider& other) override;
-  void onTriggerExit(Collider& other) override;
-  // The pump impulse of the on-screen "PumpButton": a kick forward and up along the world's axes.
-  void offset();
-  // The lean a one- or two-wheeler balances towards; the frame update calls it after it aligns `norm`.
-  virtual void updateTargetLean();
-
- protected:
-  // Counts whole flips while in the air.
-  virtual void updateFlipCounter();
-  // Whether the air torques that stop unwanted rotation act (a dive control may replace them).
-  virtual bool airStopRulesApply() const { return true; }
-  // Tips the nose along the flight path while in the air.
-  virtual void alignWithFlightPath(RigidBody& body);
-  // Whether a body contact that begins crashes the vehicle; capsule: some contact is a wheel's friction capsule.
-  virtual bool contactCrashes(const ContactPoint& first, bool capsule, Vector3 relativeVelocity) const;
-
- private:
   // Physics step, in the air and for balance.
   void applyAirControl(RigidBody& body);
   void readAirInput();
@@ -419,9 +412,13 @@ class VehicleParent : public Component {
 
   // The pump impulse's subscription to the "PumpButton" touch button, dropped when the vehicle goes.
   void subscribeToPumpButton();
-  void onDestroy() override;
   Ref<TouchButton> pumpButton_;
   HandlerId pumpHandler_ = 0;
+
+  // True while the engine is off because a crash switched it off.
+  bool engineStoppedByCrash_ = false;
+  // Whether a wheel touched the ground in the last physics step.
+  bool groundedInLastStep_ = false;
 };
 
 }  // namespace airtime

@@ -95,6 +95,13 @@ class CarWheelScript : public Component {
   // Repairs a popped tyre: radius, capsules, grip and the tyre object come back.
   void FixTire();
 
+  // --- Skid marks and tyre screech (car_wheel_marks.cpp, car_wheel_screech.cpp) ---
+  Ref<Mesh> tireMesh;  // the mesh of curMark; made at run time, so no scene field
+
+  // The end of the physics step, once `slip` and `skidding` are decided for it (hit: this step's ground hit):
+  // while skidding, screech and grow or follow the mark; otherwise hand a finished mark over to its own fade.
+  void updateSkidMark(const WheelHit& hit);
+
  protected:
   // --- Variation points for the wheel variants ---
   // The shared control values this wheel follows.
@@ -129,16 +136,7 @@ class CarWheelScript : public Component {
     float wideHeight, vertHeight, wideRadius, vertRadius, vertY, bounciness;
   };
   void resizeCapsules(const CapsuleSizes& sizes);
-
- public:
-  // --- Skid marks and tyre screech (car_wheel_marks.cpp, car_wheel_screech.cpp) ---
-  Ref<Mesh> tireMesh;  // the mesh of curMark; made at run time, so no scene field
-
-  // The end of the physics step, once `slip` and `skidding` are decided for it (hit: this step's ground hit):
-  // while skidding, screech and grow or follow the mark; otherwise hand a finished mark over to its own fade.
-  void updateSkidMark(const WheelHit& hit);
-
- private:
+  // Skid marks and screech, by concern.
   void addMarkSegment(const WheelHit& hit);
   void startMark(const WheelHit& hit);
   void extendMark(const WheelHit& hit);
