@@ -209,7 +209,9 @@ TEST(SkidMarkRuns, TenMinutesOfHandBrakeSlidesInCirclesKeepMarksAndMemoryBounded
               most.marks, most.vertices, secondsWithMarks, memoryAtOneMinute, memoryAtEnd);
   EXPECT_GT(secondsWithMarks, 500) << "the slides lay marks all along";
   EXPECT_LE(most.marks, 4 * 4);
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer holds freed memory back in its quarantine
   EXPECT_LT(memoryAtEnd - memoryAtOneMinute, 16 * 1024) << "memory grows with time";
+#endif
 }
 
 TEST(SkidMarkRuns, MarksLaidOnTheMovingPlatformHangOnItAndRideWithIt) {
