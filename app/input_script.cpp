@@ -64,11 +64,17 @@ InputScript InputScript::read(const std::filesystem::path& file) {
           buttons.push_back(b.get<std::string>());
         }
         key.buttons = std::move(buttons);
+      } else if (name == "taps") {
+        if (!value.is_array()) fail(at, "expected a list of touch button names");
+        for (const json& b : value) {
+          if (!b.is_string()) fail(at, "expected a list of touch button names");
+          key.taps.push_back(b.get<std::string>());
+        }
       } else {
         const Range* range = nullptr;
         for (const Range& r : kScalars)
           if (name == r.name) range = &r;
-        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons)");
+        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps)");
         if (!value.is_number() || value.get<float>() < range->lo || value.get<float>() > range->hi)
           fail(at, "expected a number " + std::to_string(static_cast<int>(range->lo)) + ".." +
                        std::to_string(static_cast<int>(range->hi)));
@@ -81,9 +87,11 @@ InputScript InputScript::read(const std::filesystem::path& file) {
   return script;
 }
 
-void InputScript::applyUntil(double gameTime, InputState& input) {
+std::vector<std::string> InputScript::applyUntil(double gameTime, InputState& input) {
+  std::vector<std::string> taps;
   for (; next_ < keys_.size() && keys_[next_].t <= gameTime; ++next_) {
     const InputKey& key = keys_[next_];
+    taps.insert(taps.end(), key.taps.begin(), key.taps.end());
     for (const auto& [name, value] : key.touchAxes) input.setTouchAxis(name, value);
     for (const auto& [name, value] : key.axes) input.setAxis(name, value);
     if (key.buttons) {
@@ -92,6 +100,13 @@ void InputScript::applyUntil(double gameTime, InputState& input) {
       for (const std::string& b : held_) input.setButton(b, true);
     }
   }
+  return taps;
+}
+
+std::vector<std::string> InputScript::tappedButtons() const {
+  std::vector<std::string> names;
+  for (const InputKey& key : keys_) names.insert(names.end(), key.taps.begin(), key.taps.end());
+  return names;
 }
 
 }  // namespace airtime

@@ -4,7 +4,8 @@
 // A key sets what it lists from game time t on; what it does not list keeps its value. "buttons" holds the
 // named buttons down until the next key that has a "buttons" list. accel, brake, steer, lean and tilt go where
 // the on-screen controls and the tilt sensor write (touch axes "Accel", "Brake", "Steer", "Lean" and
-// "Vertical", "Tilt"); axes and buttons act as the input map's named axes and buttons.
+// "Vertical", "Tilt"); axes and buttons act as the input map's named axes and buttons. "taps" names on-screen
+// touch buttons (by their object's name) that a finger presses and lifts off at t.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,7 @@ struct InputKey {
   std::map<std::string, float> touchAxes;
   std::map<std::string, float> axes;
   std::optional<std::vector<std::string>> buttons;
+  std::vector<std::string> taps;
 };
 
 class InputScript {
@@ -31,8 +33,11 @@ class InputScript {
   // Throws std::runtime_error with "file: /json/path: fault" for a file that cannot be used.
   static InputScript read(const std::filesystem::path& file);
 
-  // Applies every key whose time has come (t <= gameTime) and not yet applied.
-  void applyUntil(double gameTime, InputState& input);
+  // Applies every key whose time has come (t <= gameTime) and not yet applied; returns the touch buttons
+  // those keys tap, for the caller to find in the scene.
+  std::vector<std::string> applyUntil(double gameTime, InputState& input);
+  // Every touch button some key taps.
+  std::vector<std::string> tappedButtons() const;
 
  private:
   std::vector<InputKey> keys_;

@@ -9,6 +9,7 @@
 #include "engine/headless/headless_run.h"
 #include "engine/scene/scene_file.h"
 #include "input/control_script.h"
+#include "platform/touch_controls.h"
 #include "input_script.h"
 #include "run_report.h"
 #include "vehicle_settings.h"
@@ -87,6 +88,14 @@ int runCommand(Engine& engine, const CommandLine& cl) {
       hub->spawnPointSet = cl.spawn->position;
       hub->spawnRotation = euler(0, cl.spawn->heading, 0) * Vector3::forward();
     }
+    if (inputs) {
+      for (const std::string& name : inputs->tappedButtons()) {
+        Node* node = engine.world().findByName(name);
+        if (!node || !node->getComponent<TouchButton>())
+          return "the input file taps \"" + name + "\", but scene \"" + engine.scenes().activeName() +
+                 "\" has no touch button of that name";
+      }
+    }
     if (!cl.fieldSettings.empty()) {
       // The vehicle in the scene, or else the template the hub makes it from on the first frame.
       Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
@@ -98,7 +107,14 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     return {};
   };
   options.beforeFrame = [&] {
-    if (inputs) inputs->applyUntil(engine.time().time(), engine.input());
+    if (!inputs) return;
+    for (const std::string& name : inputs->applyUntil(engine.time().time(), engine.input())) {
+      Node* node = engine.world().findByName(name);
+      if (auto* button = node ? node->getComponent<TouchButton>() : nullptr) {
+        button->tap();
+        engine.input().queueTouchButtonRelease(name);
+      }
+    }
   };
   options.afterFrame = [&] { report->afterFrame(); };
   HeadlessResult result = runHeadless(engine, options);

@@ -107,6 +107,9 @@ class TouchButton final : public TouchControl {
   Event<> onPressed;
   Event<> onReleased;
 
+  // A finger that lands on the button and lifts at once (for scripted input): onPressed, then onReleased.
+  void tap();
+
   bool pressedOver() const { return over_; }
   // Raised in this frame.
   bool releasedNow() const { return releasedNow_; }

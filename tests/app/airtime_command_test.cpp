@@ -71,6 +71,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   writeBytes(assets.path() / "scenes/bad.json", R"({"nodes": [{"layer": "x"}]})");
   std::filesystem::path badInputs = data_.path() / "bad-inputs.json";
   writeBytes(badInputs, R"({"keys": [{"t": 0, "accel": 3}]})");
+  std::filesystem::path tapsNobody = data_.path() / "taps-nobody.json";
+  writeBytes(tapsNobody, R"({"keys": [{"t": 0, "taps": ["Nobody"]}]})");
 
   struct {
     std::string args;
@@ -80,6 +82,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene Bad --assets " + assets.path().string(), "bad.json: /nodes/0/layer: expected a layer 0..31, got \"x\""},
       {"run --scene \"Proving Ground\" --inputs " + badInputs.string(), "bad-inputs.json: /keys/0/accel: expected a number -1..1"},
       {"run --scene \"Proving Ground\" --inputs /nonexistent/inputs.json", "inputs.json: cannot read"},
+      {"run --scene \"Proving Ground\" --inputs " + tapsNobody.string(),
+       "the input file taps \"Nobody\", but scene \"Proving Ground\" has no touch button of that name"},
       {"run --scene \"Proving Ground\" --vehicle \"Flying Carpet\"", "no vehicle template named \"Flying Carpet\""},
       {"run --scene \"Proving Ground\" --set turbo=1", "--set turbo=1: no such field on VehicleParent"},
       {"run --scene \"Proving Ground\" --set boost=full", "--set boost=full: expected a number, true or false"},

@@ -106,5 +106,22 @@ TEST_F(Stunts, RespawnAndResetBringACrashedCarBack) {
   }
 }
 
+TEST_F(Stunts, TappingThePumpButtonKicksTheCarAlongTheWorldsForwardAxis) {
+  json keys = json::array({{{"t", 0}, {"accel", 1}}});
+  json plain = run(keys, 3.5, "");
+  keys.push_back({{"t", 3.0}, {"taps", {"PumpButton"}}});
+  json pumped = run(keys, 3.5, "");
+  // Identical up to the tap; one step later the car is faster by speed / 6 m/s² over that 0.01 s step.
+  auto vz = [](const json& s) { return s["vehicle"]["velocity"][2].get<double>(); };
+  std::size_t at = 0;
+  while (pumped[at]["t"].get<double>() < 3.0) {
+    EXPECT_EQ(vz(pumped[at]), vz(plain[at]));
+    ++at;
+  }
+  double speed = vz(plain[at - 1]);
+  ASSERT_GT(speed, 5.0);
+  EXPECT_NEAR(vz(pumped[at + 1]) - vz(plain[at + 1]), speed / 6.0 * 0.01, speed / 6.0 * 0.01 * 0.3);
+}
+
 }  // namespace
 }  // namespace airtime

@@ -62,7 +62,8 @@ void InputState::setButton(std::string_view name, bool down) {
 }
 
 void InputState::beginFrame() {
-  touchButtonsReleased_.clear();
+  touchButtonsReleased_ = std::move(queuedReleases_);
+  queuedReleases_.clear();
   if (source_) source_->beginFrame();
   downLastFrame_ = std::move(downThisFrame_);
   downThisFrame_ = down_;

@@ -39,6 +39,8 @@ class InputState final : public Input, public EngineSystem {
   void setMousePosition(Vector2 position) { mousePosition_ = position; }
   // The on-screen button on the object of this name was let go in this frame.
   void addTouchButtonRelease(std::string_view name) { touchButtonsReleased_.emplace(name); }
+  // A release seen from the next frame on (for scripted input given between frames).
+  void queueTouchButtonRelease(std::string_view name) { queuedReleases_.emplace(name); }
 
   // A source polled at the start of every frame, before the snapshot below (the window's SdlInput); null
   // for none. It must outlive its time here.
@@ -56,6 +58,7 @@ class InputState final : public Input, public EngineSystem {
   std::set<std::string, std::less<>> downThisFrame_;
   std::set<std::string, std::less<>> downLastFrame_;
   std::set<std::string, std::less<>> touchButtonsReleased_;
+  std::set<std::string, std::less<>> queuedReleases_;
   std::vector<Touch> touches_;
   static constexpr int kMouseButtons = 3;
   std::array<bool, kMouseButtons> mouseDown_{};  // as the source says now

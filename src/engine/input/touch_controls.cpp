@@ -71,6 +71,11 @@ void TouchStick::follow(Vector2 point, Rect area) {
 }
 void TouchStick::letGo(bool, bool) { value_ = {}; }
 
+void TouchButton::tap() {
+  onPressed.raise();
+  onReleased.raise();
+}
+
 void TouchButton::land() { onPressed.raise(); }
 void TouchButton::follow(Vector2 point, Rect area) { over_ = inside(point, area); }
 void TouchButton::letGo(bool lifted, bool over) {

@@ -31,6 +31,17 @@ TEST_F(InputStates, PressedAndReleasedLastOneFrameHeldLastsWhileDown) {
   }
 }
 
+TEST_F(InputStates, AQueuedTouchButtonReleaseHoldsForExactlyTheNextFrame) {
+  InputState& input = engine().input();
+  input.queueTouchButtonRelease("PumpButton");
+  EXPECT_FALSE(world().input().touchButtonReleased("PumpButton")) << "not before the frame begins";
+  runFrames(1);
+  EXPECT_TRUE(world().input().touchButtonReleased("PumpButton"));
+  EXPECT_FALSE(world().input().touchButtonReleased("Other"));
+  runFrames(1);
+  EXPECT_FALSE(world().input().touchButtonReleased("PumpButton"));
+}
+
 TEST_F(InputStates, AxesAreClampedAndUnknownNamesReadZero) {
   InputState& input = engine().input();
   input.setAxis("Roll", 3.0f);
