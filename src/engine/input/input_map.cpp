@@ -10,6 +10,7 @@
 
 #include "engine/input/input_state.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
 
 namespace airtime {
@@ -17,36 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-std::string describe(const json& value) {
-  std::string text = value.dump();
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
-
-void checkKeys(const json& object, const std::string& path, std::span<const std::string_view> allowed,
-               std::string_view what) {
-  if (!object.is_object()) throw JsonFieldError(path, "expected " + std::string(what) + ", got " + describe(object));
-  for (const auto& [key, value] : object.items()) {
-    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-      throw JsonFieldError(path + "/" + key, "unknown key in " + std::string(what));
-  }
-}
-
-const json* member(const json& object, std::string_view key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-std::string textAt(const json& value, const std::string& path) {
-  if (!value.is_string()) throw JsonFieldError(path, "expected a text, got " + describe(value));
-  return value.get<std::string>();
-}
-
 float numberAt(const json& value, const std::string& path, float low, float high) {
-  if (!value.is_number()) throw JsonFieldError(path, "expected a number, got " + describe(value));
+  if (!value.is_number()) throw JsonFieldError(path, "expected a number, got " + describeJson(value));
   float v = value.get<float>();
   if (!(v >= low && v <= high)) {
     std::ostringstream range;
-    range << "expected a number from " << low << " to " << high << ", got " << describe(value);
+    range << "expected a number from " << low << " to " << high << ", got " << describeJson(value);
     throw JsonFieldError(path, range.str());
   }
   return v;
@@ -76,7 +53,7 @@ SDL_GameControllerAxis padAxisAt(const json& value, const std::string& path) {
 
 template <typename T, typename Read>
 std::vector<T> listAt(const json& value, const std::string& path, Read read) {
-  if (!value.is_array()) throw JsonFieldError(path, "expected a list of names, got " + describe(value));
+  if (!value.is_array()) throw JsonFieldError(path, "expected a list of names, got " + describeJson(value));
   std::vector<T> out;
   for (std::size_t i = 0; i < value.size(); ++i) out.push_back(read(value[i], path + "/" + std::to_string(i)));
   return out;
@@ -92,7 +69,7 @@ InputMap::Axis axisAt(const std::string& name, const json& j, const std::string&
   if (const json* v = member(j, "negative")) axis.negative = listAt<SDL_Keycode>(*v, path + "/negative", keyAt);
   if (const json* v = member(j, "padAxis")) axis.padAxis = padAxisAt(*v, path + "/padAxis");
   if (const json* v = member(j, "invert")) {
-    if (!v->is_boolean()) throw JsonFieldError(path + "/invert", "expected true or false, got " + describe(*v));
+    if (!v->is_boolean()) throw JsonFieldError(path + "/invert", "expected true or false, got " + describeJson(*v));
     axis.invert = v->get<bool>();
   }
   if (const json* v = member(j, "padPositive"))
@@ -123,7 +100,7 @@ std::vector<T> sectionAt(const json& document, std::string_view key, Read read) 
   const json* section = member(document, key);
   if (!section) return out;
   std::string path = "/" + std::string(key);
-  if (!section->is_object()) throw JsonFieldError(path, "expected an object of names, got " + describe(*section));
+  if (!section->is_object()) throw JsonFieldError(path, "expected an object of names, got " + describeJson(*section));
   for (const auto& [name, value] : section->items()) out.push_back(read(name, value, path + "/" + name));
   return out;
 }

@@ -1,5 +1,7 @@
 #include "engine/scene/field_json.h"
 
+#include "engine/scene/json_read.h"
+
 #include <cxxabi.h>
 
 #include <cmath>
@@ -11,11 +13,6 @@ namespace airtime {
 namespace {
 
 using nlohmann::json;
-
-std::string describe(const json& value) {
-  std::string text = value.dump();
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
 
 std::string childPath(const std::string& path, std::string_view key) {
   std::string escaped;
@@ -140,7 +137,7 @@ class Reader final : public FieldVisitor {
     std::string path = pathOf(name);
     Object* target = references_(*j, value, path);
     if (!value.set(target))
-      throw JsonFieldError(path, "refers to " + describe(*j) + ", which is not a " + typeName(value.targetType()));
+      throw JsonFieldError(path, "refers to " + describeJson(*j) + ", which is not a " + typeName(value.targetType()));
   }
   void visit(std::string_view name, ArrayField& value) override {
     const json* j = lookup(name);
@@ -163,7 +160,7 @@ class Reader final : public FieldVisitor {
   }
   std::string pathOf(std::string_view name) const { return elementMode_ ? path_ : childPath(path_, name); }
   [[noreturn]] void fail(std::string_view name, const std::string& expected, const json& got) const {
-    throw JsonFieldError(pathOf(name), expected + ", got " + describe(got));
+    throw JsonFieldError(pathOf(name), expected + ", got " + describeJson(got));
   }
 
   const json* object_;
@@ -225,7 +222,7 @@ class Writer final : public FieldVisitor {
 
 void readFields(Component& component, const json& object, const std::string& path, const ReferenceReader& references,
                 std::span<const std::string_view> otherKeys) {
-  if (!object.is_object()) throw JsonFieldError(path, "expected an object, got " + describe(object));
+  if (!object.is_object()) throw JsonFieldError(path, "expected an object, got " + describeJson(object));
   Reader reader(object, path, references);
   component.visitFields(reader);
   for (const auto& [key, value] : object.items()) {

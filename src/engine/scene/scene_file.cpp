@@ -9,6 +9,7 @@
 #include "engine/scene/asset_store.h"
 #include "platform/component_registry.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/node_cloner.h"
 #include "engine/scene/scene_runtime.h"
 
@@ -23,36 +24,11 @@ constexpr std::string_view kInstanceKeys[] = {"instance", "id",       "name",   
                                               "active",   "position", "rotation", "scale"};
 constexpr std::string_view kComponentKeys[] = {"type", "enabled"};
 
-std::string describe(const json& value) {
-  std::string text = value.dump();
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
-
-const json* member(const json& object, std::string_view key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-void checkKeys(const json& object, const std::string& path, std::span<const std::string_view> allowed,
-               std::string_view what) {
-  if (!object.is_object()) throw JsonFieldError(path, "expected " + std::string(what) + ", got " + describe(object));
-  for (const auto& [key, value] : object.items()) {
-    bool known = false;
-    for (std::string_view a : allowed) known = known || key == a;
-    if (!known) throw JsonFieldError(path + "/" + key, "unknown key in " + std::string(what));
-  }
-}
-
 Vector3 vectorAt(const json& value, const std::string& path) {
   if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
       !value[2].is_number())
-    throw JsonFieldError(path, "expected [x, y, z], got " + describe(value));
+    throw JsonFieldError(path, "expected [x, y, z], got " + describeJson(value));
   return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-
-std::string textAt(const json& value, const std::string& path) {
-  if (!value.is_string()) throw JsonFieldError(path, "expected a text, got " + describe(value));
-  return value.get<std::string>();
 }
 
 // Builds one document's nodes; fields are set once every node exists, so references may point forward.
@@ -106,11 +82,11 @@ class Builder {
     if (const json* v = member(j, "tag")) node.setTag(textAt(*v, path + "/tag"));
     if (const json* v = member(j, "layer")) {
       if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > 31)
-        throw JsonFieldError(path + "/layer", "expected a layer 0..31, got " + describe(*v));
+        throw JsonFieldError(path + "/layer", "expected a layer 0..31, got " + describeJson(*v));
       node.setLayer(v->get<int>());
     }
     if (const json* v = member(j, "active")) {
-      if (!v->is_boolean()) throw JsonFieldError(path + "/active", "expected true or false, got " + describe(*v));
+      if (!v->is_boolean()) throw JsonFieldError(path + "/active", "expected true or false, got " + describeJson(*v));
       node.setActive(v->get<bool>());
     }
     if (const json* v = member(j, "position")) node.setLocalPosition(vectorAt(*v, path + "/position"));
@@ -118,7 +94,7 @@ class Builder {
     if (const json* v = member(j, "scale")) node.setLocalScale(vectorAt(*v, path + "/scale"));
     if (const json* v = member(j, "components")) addComponents(node, *v, path + "/components");
     if (const json* v = member(j, "children")) {
-      if (!v->is_array()) throw JsonFieldError(path + "/children", "expected a list of nodes, got " + describe(*v));
+      if (!v->is_array()) throw JsonFieldError(path + "/children", "expected a list of nodes, got " + describeJson(*v));
       for (std::size_t i = 0; i < v->size(); ++i) {
         const json& c = (*v)[i];
         std::string childPath = path + "/children/" + std::to_string(i);
@@ -138,11 +114,11 @@ class Builder {
   }
 
   void addComponents(Node& node, const json& list, const std::string& path) {
-    if (!list.is_array()) throw JsonFieldError(path, "expected a list of components, got " + describe(list));
+    if (!list.is_array()) throw JsonFieldError(path, "expected a list of components, got " + describeJson(list));
     for (std::size_t i = 0; i < list.size(); ++i) {
       const json& c = list[i];
       std::string componentPath = path + "/" + std::to_string(i);
-      if (!c.is_object()) throw JsonFieldError(componentPath, "expected a component, got " + describe(c));
+      if (!c.is_object()) throw JsonFieldError(componentPath, "expected a component, got " + describeJson(c));
       const json* type = member(c, "type");
       if (!type) throw JsonFieldError(componentPath, "a component needs a \"type\"");
       std::string typeName = textAt(*type, componentPath + "/type");
@@ -150,7 +126,7 @@ class Builder {
       if (!component) throw JsonFieldError(componentPath + "/type", "unknown component type \"" + typeName + "\"");
       if (const json* enabled = member(c, "enabled")) {
         if (!enabled->is_boolean())
-          throw JsonFieldError(componentPath + "/enabled", "expected true or false, got " + describe(*enabled));
+          throw JsonFieldError(componentPath + "/enabled", "expected true or false, got " + describeJson(*enabled));
         component->setEnabled(enabled->get<bool>());
       }
       pending_.push_back({component.get(), &c, componentPath});
@@ -160,7 +136,7 @@ class Builder {
 
   Object* resolve(const json& value, ReferenceField& field, const std::string& path) {
     if (!value.is_string())
-      throw JsonFieldError(path, "expected a node id, \"@asset path\" or null, got " + describe(value));
+      throw JsonFieldError(path, "expected a node id, \"@asset path\" or null, got " + describeJson(value));
     std::string text = value.get<std::string>();
     std::string wanted = typeName(field.targetType());
     if (text.starts_with('@')) {
