@@ -3,7 +3,6 @@
 // water and drowns; the platform goes to and fro.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -17,26 +16,15 @@ using nlohmann::json;
 
 class PoolAndPlatform : public testing::Test {
  protected:
-  // The game's assets with a copy of the RWD Car of that density, which stays put outside the water.
-  std::string carOfDensity(double density) {
-    std::filesystem::copy(AIRTIME_ASSET_DIR, assets_.path(), std::filesystem::copy_options::recursive |
-                                                                 std::filesystem::copy_options::skip_existing);
-    json car = json::parse(readBytes(assets_.path() / "templates/rwd_car.json"), nullptr, true, true);
-    for (json& c : car["root"]["components"])
-      if (c["type"] == "VehicleParent") {
-        c["density"] = density;
-        c["canSink"] = false;
-      }
-    std::string name = "templates/car_density_" + std::to_string(static_cast<int>(density)) + ".json";
-    writeBytes(assets_.path() / name, car.dump());
-    return name;
+  // The RWD Car set to that density, which it keeps outside the water too.
+  static std::string carOfDensity(int density) {
+    return "--set density=" + std::to_string(density) + " --set canSink=false";
   }
 
   json run(const std::string& args, double seconds) { return runProvingGround(data_, json::array(), seconds, args); }
 
   static double at(const json& s, int axis) { return s["vehicle"]["position"][axis]; }
 
-  TempDir assets_;
   TempDir data_;
 };
 
@@ -45,7 +33,7 @@ constexpr const char* kIntoThePool = "--spawn -60,4,-45,180";
 constexpr double kSettled = 2.0;
 
 TEST_F(PoolAndPlatform, ACarAsDenseAsWaterFloatsAndTheCurrentCarriesIt) {
-  json samples = run("--assets " + assets_.path().string() + " --vehicle " + carOfDensity(1) + " " + kIntoThePool, 9.0);
+  json samples = run(carOfDensity(1) + " " + kIntoThePool, 9.0);
   // It bobs (the extra fall of a vehicle off the ground pulls it under, the lift pushes it out of the water
   // again) but never rests on the bottom, where it would stand at y = -0.07.
   double heightSum = 0;
@@ -62,7 +50,7 @@ TEST_F(PoolAndPlatform, ACarAsDenseAsWaterFloatsAndTheCurrentCarriesIt) {
 }
 
 TEST_F(PoolAndPlatform, ACarTwiceAsDenseSinksAndStaysOnTheBottom) {
-  json samples = run("--assets " + assets_.path().string() + " --vehicle " + carOfDensity(2) + " " + kIntoThePool, 6.0);
+  json samples = run(carOfDensity(2) + " " + kIntoThePool, 6.0);
   for (const json& s : samples) {
     if (s["t"] < kSettled) continue;
     EXPECT_LT(at(s, 1), 0.2) << "at " << s["t"];
