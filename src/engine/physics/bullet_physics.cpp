@@ -24,6 +24,13 @@ enum Group : int {
 };
 constexpr int kAllGroups = 31;
 
+// The hit of one of Bullet's closest-hit results, whose fraction runs along a probe `length` long.
+template <class Result>
+RaycastHit closestHit(const Result& result, float length, Collider* collider) {
+  return {fromBt(result.m_hitPointWorld), fromBt(result.m_hitNormalWorld).normalized(),
+          result.m_closestHitFraction * length, collider};
+}
+
 int maskOf(int group) {
   switch (group) {
     case kStaticGroup: return kDynamicGroup | kMovingTriggerGroup;
@@ -494,10 +501,7 @@ bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
   RayFilter filter(from, to, layerMask, ignoreBody);
   world_->rayTest(from, to, filter);
   if (!filter.hasHit() || !filter.collider) return false;
-  hit.point = fromBt(filter.m_hitPointWorld);
-  hit.normal = fromBt(filter.m_hitNormalWorld).normalized();
-  hit.distance = filter.m_closestHitFraction * length;
-  hit.collider = filter.collider;
+  hit = closestHit(filter, length, filter.collider);
   return true;
 }
 
@@ -511,10 +515,7 @@ bool sweepSphere(btCollisionWorld& world, Vector3 from, Vector3 direction, float
   SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore, minApproach);
   world.convexSweepTest(&sphere, start, end, filter);
   if (!filter.hasHit() || !filter.collider) return false;
-  hit.point = fromBt(filter.m_hitPointWorld);
-  hit.normal = fromBt(filter.m_hitNormalWorld).normalized();
-  hit.distance = filter.m_closestHitFraction * length;
-  hit.collider = filter.collider;
+  hit = closestHit(filter, length, filter.collider);
   return true;
 }
 
@@ -607,10 +608,7 @@ bool BulletPhysics::raycastCollider(const Collider& collider, Vector3 origin, Ve
   btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                   btTransform(btQuaternion::getIdentity(), to), &probe, s.shape.get(), pose, result);
   if (!result.hasHit() || result.m_closestHitFraction * length < kStartsInside) return false;
-  hit.point = fromBt(result.m_hitPointWorld);
-  hit.normal = fromBt(result.m_hitNormalWorld).normalized();
-  hit.distance = result.m_closestHitFraction * length;
-  hit.collider = const_cast<Collider*>(&collider);
+  hit = closestHit(result, length, const_cast<Collider*>(&collider));
   return true;
 }
 
