@@ -273,17 +273,9 @@ void Renderer::drawCamera(Camera& camera) {
 }
 
 void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
-  // Every glyph the camera's texts need goes into the atlas before any text is laid out: a glyph added later
-  // would replace the atlas texture (and might grow it) under the texts laid out before it.
-  world_.forEachLiveComponent([&](Component& c) {
-    auto* text = dynamic_cast<TextMesh*>(&c);
-    if (text == nullptr || text->text.empty() || !camera.drawsLayer(c.node().layer())) return true;
-    GlyphAtlas* atlas = glyphs();
-    if (atlas == nullptr) return false;
-    for (char32_t ch : decodeUtf8(text->text))
-      if (ch != U'\n' && ch != U'\r') atlas->glyph(ch);
-    return true;
-  });
+  // Texts are laid out once every glyph the camera's texts need is in the atlas: a glyph added later would
+  // replace the atlas texture (and might grow it) under the texts laid out before it.
+  std::vector<const TextMesh*> texts;
   Vector3 eye = camera.node().position(), forward = camera.node().forward();
   auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
   int quality = world_.graphics().qualityLevel();
@@ -315,19 +307,9 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
     } else if (auto* text = dynamic_cast<TextMesh*>(&c)) {
       GlyphAtlas* atlas = text->text.empty() ? nullptr : glyphs();
       if (atlas == nullptr) return true;
-      Color tint = text->color;
-      if (auto* surface = node.getComponent<MeshRenderer>(); surface != nullptr && surface->material() != nullptr)
-        tint = tint * surface->material()->color();
-      VertexData quads = layoutText(*text, *atlas, tint);
-      if (quads.indices.empty()) return true;
-      DrawItem item;
-      item.mesh = &dynamicMesh(quads);
-      item.model = nodeMatrix(node);
-      item.texture = &atlas->texture();
-      item.blend = BlendMode::Transparent;
-      item.unlit = true;
-      item.viewDepth = depthOf(node.position());
-      items.push_back(item);
+      for (char32_t ch : decodeUtf8(text->text))
+        if (ch != U'\n' && ch != U'\r') atlas->glyph(ch);
+      texts.push_back(text);
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
       if (particles->particles().empty()) return true;
       const Material* material = particles->material.get();
@@ -361,6 +343,23 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
     }
     return true;
   });
+
+  for (const TextMesh* text : texts) {
+    const Node& node = text->node();
+    Color tint = text->color;
+    if (auto* surface = node.getComponent<MeshRenderer>(); surface != nullptr && surface->material() != nullptr)
+      tint = tint * surface->material()->color();
+    VertexData quads = layoutText(*text, *glyphs_, tint);
+    if (quads.indices.empty()) continue;
+    DrawItem item;
+    item.mesh = &dynamicMesh(quads);
+    item.model = nodeMatrix(node);
+    item.texture = &glyphs_->texture();
+    item.blend = BlendMode::Transparent;
+    item.unlit = true;
+    item.viewDepth = depthOf(node.position());
+    items.push_back(item);
+  }
 }
 
 void Renderer::draw(const DrawItem& item) {
