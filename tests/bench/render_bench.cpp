@@ -50,6 +50,7 @@ void renderedProvingGroundFrame(benchmark::State& state) {
     return;
   }
   engine.addSystem(renderer);
+  engine.graphics().setQualityLevel(static_cast<int>(state.range(1)));
   engine.scenes().load("Proving Ground");
   engine.input().setTouchAxis("Accel", 1.0f);
   for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);
@@ -61,8 +62,11 @@ void renderedProvingGroundFrame(benchmark::State& state) {
   state.counters["drawCalls"] = renderer.drawCalls();
   engine.removeSystem(renderer);
 }
-// Argument 0: the scene as it is; 1: with the effects added.
-BENCHMARK(renderedProvingGroundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: 0 the scene as it is, 1 with the effects added; the quality level.
+BENCHMARK(renderedProvingGroundFrame)
+    ->ArgsProduct({{0, 1}, {0, 1, kQualityLevels - 1}})
+    ->ArgNames({"effects", "quality"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace airtime
