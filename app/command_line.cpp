@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <array>
 #include <charconv>
 
 namespace airtime {
@@ -9,7 +10,8 @@ const char* const kUsage =
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
     "                   [--track NAME]... [--set FIELD=VALUE]... [--seconds S] [--fps N] [--report FILE|-]\n"
     "                   [--assets DIR] [--data-dir DIR]\n"
-    "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
+    "       airtime shot --scene NAME|FILE --out FILE.png [--camera X,Y,Z,YAW,PITCH] [--seconds S] [--fps N]\n"
+    "                    [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
 
@@ -21,17 +23,33 @@ bool parseNumber(std::string_view text, double& out) {
   return true;
 }
 
-bool parseSpawn(const std::string& text, Spawn& out) {
-  double v[4];
+// Exactly N numbers separated by commas.
+template <std::size_t N>
+bool parseNumbers(const std::string& text, std::array<float, N>& out) {
   std::size_t start = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     std::size_t comma = text.find(',', start);
-    if ((i < 3) != (comma != std::string::npos)) return false;
+    if ((i + 1 < N) != (comma != std::string::npos)) return false;
     std::string_view part(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
-    if (!parseNumber(part, v[i])) return false;
+    double value = 0;
+    if (!parseNumber(part, value)) return false;
+    out[i] = static_cast<float>(value);
     start = comma + 1;
   }
-  out = {{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])}, static_cast<float>(v[3])};
+  return true;
+}
+
+bool parseSpawn(const std::string& text, Spawn& out) {
+  std::array<float, 4> v{};
+  if (!parseNumbers(text, v)) return false;
+  out = {{v[0], v[1], v[2]}, v[3]};
+  return true;
+}
+
+bool parseCameraPose(const std::string& text, CameraPose& out) {
+  std::array<float, 5> v{};
+  if (!parseNumbers(text, v)) return false;
+  out = {{v[0], v[1], v[2]}, v[3], v[4]};
   return true;
 }
 
@@ -62,9 +80,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (i + 1 >= args.size()) return fail("missing value after " + flag);
     const std::string& value = args[++i];
     bool shared = flag == "--assets" || flag == "--data-dir";
-    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out";
+    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out" || flag == "--camera";
     if (cl.mode == CommandLine::Mode::Shot && !shared && !shotFlag) return fail(flag + " does not belong to 'airtime shot'");
-    if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
+    if ((flag == "--out" || flag == "--camera") && cl.mode != CommandLine::Mode::Shot)
+      return fail(flag + " belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&
         (flag == "--scene" || flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--spawn" ||
          flag == "--inputs" || flag == "--track" || flag == "--set"))
@@ -78,6 +97,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (flag == "--seconds") cl.secondsGiven = true;
     } else if (flag == "--out") {
       cl.outFile = value;
+    } else if (flag == "--camera") {
+      CameraPose pose;
+      if (!parseCameraPose(value, pose)) return fail("--camera needs X,Y,Z,YAW,PITCH, got \"" + value + "\"");
+      cl.camera = pose;
     } else if (flag == "--report") {
       cl.reportFile = value;
     } else if (flag == "--vehicle") {

@@ -96,7 +96,9 @@ int play(Engine& engine, const CommandLine& cl) {
 }
 
 int shot(Engine& engine, const CommandLine& cl) {
-  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile});
+  ShotOptions options{cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile};
+  if (cl.camera) options.camera = ShotCamera{cl.camera->position, cl.camera->yaw, cl.camera->pitch};
+  ShotResult result = takeShot(engine, options);
   if (!result.ok) {
     std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
     return 2;

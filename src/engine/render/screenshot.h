@@ -2,12 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/vector.h"
 
 namespace airtime {
 
 class Engine;
+
+// A pose for the scene's main camera: its position, degrees about up (0 = +z) and degrees down from level.
+struct ShotCamera {
+  Vector3 position;
+  float yaw = 0.0f;
+  float pitch = 0.0f;
+};
 
 struct ShotOptions {
   std::string scene;  // a build-list name or a scene file path
@@ -17,6 +27,7 @@ struct ShotOptions {
   int height = 720;
   std::string pngFile;  // empty: keep the pixels only
   bool gles = false;    // draw with OpenGL ES 3.0 and GLSL ES 3.00
+  std::optional<ShotCamera> camera;  // moves the main camera there once the play is over
 };
 
 struct ShotResult {
@@ -31,7 +42,8 @@ struct ShotResult {
 // With no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver chosen, picks SDL's offscreen driver.
 void useOffscreenVideoWithoutDisplay();
 
-// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras.
+// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras; fails without a
+// main camera to place when a camera pose is given.
 ShotResult takeShot(Engine& engine, const ShotOptions& options);
 
 }  // namespace airtime

@@ -90,6 +90,24 @@ TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
   EXPECT_GT(ground.g, ground.b + 20);
 }
 
+TEST_F(ProvingGroundRender, ShotCameraPoseDrawsTheSceneFromThere) {
+  // Straight down from 40 m over the car, which has come to rest on its wheels near the origin.
+  ShotOptions options{"Proving Ground", 1.0, 60.0, 320, 180, {}};
+  options.camera = ShotCamera{{0, 40, 0}, 0, 90};
+  ShotResult shot = takeShot(*engine_, options);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  Camera* camera = Camera::main(engine_->world());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->node().position().y, 40.0f, 1e-4f);
+  EXPECT_NEAR(camera->node().forward().y, -1.0f, 1e-4f);
+  Node* car = engine_->world().findByName("RWD Car");
+  ASSERT_NE(car, nullptr);
+  Pixel p = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({0.0f, 1.1f, -0.3f})));  // the cabin's roof
+  Pixel ground = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f})));
+  EXPECT_TRUE(p.r > 150 && p.g > 150 && p.b > 150) << p.r << " " << p.g << " " << p.b;
+  EXPECT_GT(ground.g, ground.b) << "grass beside it";
+}
+
 TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   ShotOptions options{"Proving Ground", 1.0, 60.0, 320, 180, {}};
   options.gles = true;
