@@ -26,7 +26,7 @@ class Environment final : public Component {
   Color ambientGround{0.30f, 0.27f, 0.22f, 1.0f};  // light on faces that look down
   Color skyZenith{0.24f, 0.46f, 0.82f, 1.0f};      // the sky straight up
   Color skyHorizon{0.72f, 0.82f, 0.92f, 1.0f};     // the sky at the horizon; also the fog's colour
-  Color skyGround{0.55f, 0.60f, 0.62f, 1.0f};      // the sky below the horizon, past the world's edge
+  Color skyGround{0.64f, 0.70f, 0.74f, 1.0f};      // the sky below the horizon, past the world's edge
   float fogStart = 80.0f;   // metres from the camera where fog begins
   float fogEnd = 500.0f;    // metres from the camera where only the fog's colour is left
 };

@@ -5,8 +5,8 @@
 //   "_Cutoff"  float, the alpha below which Cutout texels are not drawn (0 when unset)
 //   "_Unlit"   float, 1 draws the colour as it is, without light or fog (HUD texts and meters, flames)
 // The main texture repeats by textureScale and shifts by textureOffset. A mesh's own uv are used as they
-// are; a primitive's uv are metres along each face (a face of a 6 m box runs 0..6), so a scale of 0.25
-// repeats its texture every 4 m whatever the box's size.
+// are; a primitive's uv are metres along each face from its middle (its node's scale included), so a scale
+// of 0.25 repeats its texture every 4 m whatever the box's size.
 #pragma once
 
 #include <cstdint>

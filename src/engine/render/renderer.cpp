@@ -252,7 +252,10 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
       } else {
         item.mesh = &meshes_.primitive(renderer->primitive, renderer->axis);
         item.model = primitiveMatrix(*renderer);
-        item.boxSize = renderer->size;
+        // The box's edges in world metres, the node's scale included, so a stretched tile keeps its texture's size.
+        const Matrix& m = item.model;
+        item.boxSize = {Vector3{m[0], m[1], m[2]}.magnitude(), Vector3{m[4], m[5], m[6]}.magnitude(),
+                        Vector3{m[8], m[9], m[10]}.magnitude()};
       }
       if (const Material* material = renderer->material()) {
         item.color = material->color();

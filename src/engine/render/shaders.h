@@ -89,9 +89,9 @@ out vec4 fragColor;
 vec2 rippleSlope(vec2 p, float t) {
   vec2 slope = vec2(0.0);
   vec2 d1 = vec2(0.8, 0.6), d2 = vec2(-0.5, 0.87), d3 = vec2(0.1, -1.0);
-  slope += d1 * (0.10 * cos(dot(d1, p) * 0.9 + t * 1.3));
-  slope += d2 * (0.07 * cos(dot(d2, p) * 1.7 + t * 2.1));
-  slope += d3 * (0.05 * cos(dot(d3, p) * 3.1 + t * 2.9));
+  slope += d1 * (0.12 * cos(dot(d1, p) * 0.9 + t * 1.3));
+  slope += d2 * (0.09 * cos(dot(d2, p) * 1.7 + t * 2.1));
+  slope += d3 * (0.07 * cos(dot(d3, p) * 3.1 + t * 2.9));
   return slope;
 }
 #endif
@@ -117,11 +117,14 @@ void main() {
                uSunColor.rgb * max(dot(n, uTowardsSun.xyz), 0.0);
   vec3 color = base.rgb * light;
 #ifdef WATER
+  // More of the sky, and less of what lies under the water, the flatter the surface is seen.
   float grazing = 1.0 - max(dot(n, view), 0.0);
-  float fresnel = grazing * grazing * grazing;
-  color = mix(color, uSkyHorizon.rgb, 0.7 * fresnel);
-  float glint = pow(max(dot(reflect(-view, n), uTowardsSun.xyz), 0.0), 96.0);
-  color += uSunColor.rgb * glint;
+  float fresnel = 0.08 + 0.92 * grazing * grazing * grazing;
+  vec3 mirrored = reflect(-view, n);
+  vec3 sky = mix(uSkyHorizon.rgb, uSkyZenith.rgb, clamp(mirrored.y * 2.0, 0.0, 1.0));
+  color = mix(color, sky, 0.8 * fresnel);
+  float glint = pow(max(dot(mirrored, uTowardsSun.xyz), 0.0), 64.0);
+  color += uSunColor.rgb * (1.5 * glint);
   base.a = min(1.0, mix(base.a, 1.0, fresnel) + glint);
 #endif
   float fog = clamp((distanceToCamera - uFogRange.x) * uFogRange.y, 0.0, 1.0);
