@@ -184,6 +184,8 @@ TEXTURES = {
 MATERIALS = {
     "piece_grass": ("piece_grass", (8, 8), (0, 0)),
     "piece_road": ("piece_road", (10, 10), (0, 0)),
+    # The road's picture on a 10 m wide primitive, whose uv run from its middle.
+    "piece_road_centred": ("piece_road", (10, 10), (0.5, 0)),
     "piece_asphalt": ("piece_asphalt", (6, 6), (0, 0)),
     "piece_concrete": ("piece_concrete", (4, 4), (0, 0)),
     "piece_planks": ("piece_planks", (4, 4), (0, 0)),

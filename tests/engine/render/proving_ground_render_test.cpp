@@ -29,12 +29,15 @@ Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
   return {shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
 }
 
-// Each is drawn by exactly one of the scene's cameras: the main camera leaves the display's layer to the HUD camera.
-int liveMeshRenderersAndTexts(World& world) {
+// Each is drawn by exactly one of the scene's cameras (the main camera leaves the display's layer to the HUD
+// camera), and each camera that shows the sky draws it once.
+int liveMeshRenderersTextsAndSkies(World& world) {
   int count = 0;
   world.forEachLiveComponent([&count](Component& c) {
     auto* text = dynamic_cast<TextMesh*>(&c);
-    count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty());
+    auto* camera = dynamic_cast<Camera*>(&c);
+    count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty()) ||
+             (camera != nullptr && camera->clearFlags == CameraClearFlags::Skybox);
     return true;
   });
   return count;
@@ -56,8 +59,8 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
   // One draw call for each live mesh renderer (the scenery, the car's body and cabin and its wheels, the
-  // display's meters) and each text the display shows.
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderersAndTexts(engine_->world()));
+  // display's meters), each text the display shows and the sky.
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -113,7 +116,7 @@ TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderersAndTexts(engine_->world()));
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
