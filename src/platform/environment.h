@@ -27,8 +27,8 @@ class Environment final : public Component {
   Color skyZenith{0.24f, 0.46f, 0.82f, 1.0f};      // the sky straight up
   Color skyHorizon{0.72f, 0.82f, 0.92f, 1.0f};     // the sky at the horizon; also the fog's colour
   Color skyGround{0.64f, 0.70f, 0.74f, 1.0f};      // the sky below the horizon, past the world's edge
-  float fogStart = 80.0f;   // metres from the camera where fog begins
-  float fogEnd = 500.0f;    // metres from the camera where only the fog's colour is left
+  float fogStart = 80.0f;   // metres ahead of the camera (along its view) where fog begins
+  float fogEnd = 500.0f;    // metres ahead of the camera where only the fog's colour is left
 };
 
 }  // namespace airtime

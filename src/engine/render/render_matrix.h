@@ -17,8 +17,6 @@ using Matrix3 = std::array<float, 9>;
 inline constexpr Matrix kIdentityMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 Matrix multiply(const Matrix& a, const Matrix& b);
-// The inverse, or the identity for a matrix that has none.
-Matrix inverse(const Matrix& m);
 Matrix fromColumns(Vector3 c0, Vector3 c1, Vector3 c2, Vector3 c3);
 // Camera axes: x right, y up, z forward (left-handed, like the world).
 Matrix viewMatrix(const Camera& camera);

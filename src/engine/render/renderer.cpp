@@ -16,6 +16,7 @@
 #include "engine/render/frame_lighting.h"
 #include "engine/render/graphics_state.h"
 #include "engine/render/shaders.h"
+#include "engine/render/sky_mesh.h"
 #include "engine/render/sprite_textures.h"
 #include "engine/render/text_layout.h"
 #include "platform/environment.h"
@@ -106,7 +107,7 @@ Renderer::~Renderer() {
     dynamic_.clear();
     programs_.reset();
     if (frameBuffer_ != 0) glDeleteBuffers(1, &frameBuffer_);
-    if (skyVertexArray_ != 0) glDeleteVertexArrays(1, &skyVertexArray_);
+    skyDome_.reset();
     SDL_GL_DeleteContext(context_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -125,7 +126,6 @@ bool Renderer::buildPrograms(const char* preamble) {
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
   glBindBufferBase(GL_UNIFORM_BUFFER, shaders::kFrameBlockBinding, frameBuffer_);
-  glGenVertexArrays(1, &skyVertexArray_);
   return true;
 }
 
@@ -185,7 +185,8 @@ void Renderer::drawCamera(Camera& camera, bool first) {
   camera.pixelWidth = width_;
   camera.pixelHeight = height_;
   FrameLighting lighting = frameLighting(environment_, camera, world_.time().time());
-  bool sky = lighting.drawsSky && quality_ > 0;
+  // An orthographic view looks along one direction only: its sky is the horizon's colour, as at quality 0.
+  bool sky = lighting.drawsSky && quality_ > 0 && !camera.orthographic;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   if (!first) {
@@ -219,15 +220,22 @@ void Renderer::drawSky(const FrameLighting& lighting) {
   const SkyProgram* program = programs_->sky();
   glUseProgram(program->id);
   currentProgram_ = program->id;
-  Matrix inverseViewProjection = inverse(lighting.block.viewProjection);
-  glUniformMatrix4fv(program->inverseViewProjection, 1, GL_FALSE, inverseViewProjection.data());
-  glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);  // the far plane, where nothing was drawn
-  glBindVertexArray(skyVertexArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (!skyDome_) {
+    skyDome_ = std::make_unique<GpuMesh>();
+    skyDome_->upload(skyDome());
+  }
+  glUniform1f(program->disc, 0.0f);
+  glDisable(GL_BLEND);
+  skyDome_->draw();
+  const auto& sun = lighting.block.towardsSun;
+  glUniform1f(program->disc, 1.0f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  dynamicMesh(sunDisc({sun[0], sun[1], sun[2]}, std::acos(std::clamp(sun[3], -1.0f, 1.0f)) * kRad2Deg)).draw();
   glDepthFunc(GL_LESS);
-  ++drawCalls_;
+  drawCalls_ += 2;
 }
 
 void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {

@@ -90,7 +90,7 @@ class Renderer final : public EngineSystem {
   void* context_ = nullptr;
   std::unique_ptr<ShaderPrograms> programs_;
   unsigned frameBuffer_ = 0;  // the uniform buffer behind the shaders' "Frame" block
-  unsigned skyVertexArray_ = 0;  // empty: the sky's triangle comes from the vertex numbers
+  std::unique_ptr<GpuMesh> skyDome_;  // made when the sky is first drawn
   unsigned currentProgram_ = 0;
   const Environment* environment_ = nullptr;  // this frame's
   int quality_ = 0;                           // this frame's

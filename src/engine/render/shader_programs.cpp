@@ -95,7 +95,7 @@ const SkyProgram* ShaderPrograms::sky() {
   if (!skyTried_) {
     skyTried_ = true;
     sky_.id = build("", shaders::kSkyVertex, shaders::kSkyFragment);
-    if (sky_.id != 0) sky_.inverseViewProjection = glGetUniformLocation(sky_.id, "uInverseViewProjection");
+    if (sky_.id != 0) sky_.disc = glGetUniformLocation(sky_.id, "uDisc");
   }
   return sky_.id != 0 ? &sky_ : nullptr;
 }

@@ -24,7 +24,7 @@ struct SurfaceProgram {
 
 struct SkyProgram {
   unsigned id = 0;
-  int inverseViewProjection = -1;
+  int disc = -1;
 };
 
 class ShaderPrograms {

@@ -30,14 +30,14 @@ Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
 }
 
 // Each is drawn by exactly one of the scene's cameras (the main camera leaves the display's layer to the HUD
-// camera), and each camera that shows the sky draws it once.
+// camera), and each camera that shows the sky draws its dome and the sun's disc.
 int liveMeshRenderersTextsAndSkies(World& world) {
   int count = 0;
   world.forEachLiveComponent([&count](Component& c) {
     auto* text = dynamic_cast<TextMesh*>(&c);
     auto* camera = dynamic_cast<Camera*>(&c);
-    count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty()) ||
-             (camera != nullptr && camera->clearFlags == CameraClearFlags::Skybox);
+    count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty());
+    count += camera != nullptr && camera->clearFlags == CameraClearFlags::Skybox ? 2 : 0;
     return true;
   });
   return count;
@@ -59,7 +59,7 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
   // One draw call for each live mesh renderer (the scenery, the car's body and cabin and its wheels, the
-  // display's meters), each text the display shows and the sky.
+  // display's meters), each text the display shows, and the sky's dome and sun.
   EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
