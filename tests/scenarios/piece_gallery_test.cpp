@@ -1,9 +1,11 @@
 // The RWD Car on the Piece Gallery's pieces through `airtime run`: it drives the straight road and round the
-// banked turn, up its bank and out through the checkpoint without crashing, and the hill terrain's triangle
-// mesh holds it up on a hilltop and carries it down to the flat.
+// banked turn, up its bank and out through the checkpoint without crashing; at full throttle it clears the
+// jump line, lands on the landing ramp and runs on over the seams between ground tiles; and the hill terrain's
+// triangle mesh holds it up on a hilltop and carries it down to the flat.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +36,7 @@ TEST_F(PieceGallery, TheCarDrivesTheStraightAndRoundTheBankedTurnWithoutCrashing
   json keys = json::array({{{"t", 0.0}, {"accel", 0.0}},
                            {{"t", 1.0}, {"accel", 0.7}},
                            {{"t", 3.5}, {"accel", 0.3}},
-                           {{"t", 8.3}, {"steer", 0.3}},
+                           {{"t", 8.3}, {"steer", 0.33}},
                            {{"t", 13.0}, {"steer", 0.0}}});
   json samples = run(keys, 15.0);
   ASSERT_FALSE(samples.empty());
@@ -53,6 +55,34 @@ TEST_F(PieceGallery, TheCarDrivesTheStraightAndRoundTheBankedTurnWithoutCrashing
   EXPECT_NEAR(signedAngle(rotation(last, 1)), 90.0, 15.0) << "heading along +x out of the turn";
   EXPECT_GT(at(last, 0), 45.0) << "through the checkpoint at x = 40";
   EXPECT_NEAR(at(last, 2), 60.0, 5.0) << "on the road along z = 60";
+}
+
+TEST_F(PieceGallery, AtFullThrottleTheCarClearsTheJumpLineLandsAndRunsOnOverTheTileSeams) {
+  // 100 m of run-up to the jump ramp along x = -25 (foot at z = -20, lip 2.5 m up at z = -10.7); the landing
+  // ramp's deck starts 9 m beyond the lip and its slope reaches the ground at z = 18. The ground tiles meet at
+  // z = -80, -40, 0 and 40.
+  json samples = run(json::array({{{"t", 0.0}, {"accel", 1.0}}}), 10.8, "--spawn -25,1,-100,0");
+  ASSERT_FALSE(samples.empty());
+  double scoreBefore = 0;
+  std::optional<double> takeOff, touchDown;  // where the car was in the first sample off and back on its wheels
+  for (const json& s : samples) {
+    SCOPED_TRACE(s["t"].get<double>());
+    const json& v = s["vehicle"];
+    EXPECT_FALSE(v["crashing"].get<bool>());
+    double z = at(s, 2);
+    if (s["t"] < 2.0) continue;  // the drop from the spawn point
+    if (!takeOff && !v["oneGrounded"].get<bool>()) {
+      takeOff = z;
+      scoreBefore = v["score"];
+    }
+    if (takeOff && !touchDown && v["oneGrounded"].get<bool>()) touchDown = z;
+  }
+  ASSERT_TRUE(takeOff && touchDown);
+  EXPECT_NEAR(*takeOff, -9.0, 2.5) << "off the lip";
+  EXPECT_GT(*touchDown, -1.7) << "beyond the landing ramp's back";
+  EXPECT_LT(*touchDown, 18.0) << "on the landing ramp";
+  EXPECT_GT(samples.back()["vehicle"]["score"].get<double>(), scoreBefore) << "the jump was banked";
+  EXPECT_GT(at(samples.back(), 2), 45.0) << "over the seam at z = 40";
 }
 
 TEST_F(PieceGallery, TheHillTerrainsTriangleMeshHoldsTheCarUpAndCarriesItDownToTheFlat) {
