@@ -7,7 +7,9 @@ Conventions every piece keeps, so that scenes can lay them out by position, rota
   their front, so the renderer lights their front and wheel rays hit it.
 - Pieces a car drives along (roads, turns, ramps, the half-pipe) start at their origin on the ground and run
   along +z; the ones that replace a 40 m ground tile (tiles, terrain, pool, river) are centred on theirs.
-  Their surfaces stand 3 cm above y = 0, over the ground tiles, so the two never fight over a pixel.
+  Their surfaces lie at y = 0, level with the top of the ground tiles' colliders, and every edge where a
+  surface meets the ground lies at or under it: a lip of a few centimetres is a kerb that a tyre strikes at
+  speed. The ground tiles draw their grass 3 cm lower, so the two never fight over a pixel.
 - Mesh uv are metres along the surface, as primitives' are, so a material's tiling sets its repeat length.
 - Layers: 0 ground and scenery, 3 ramps and jumps, 4 water, 8 surfaces a car may touch without crashing.
 - Currents (WaterScript flow) and platform travel are in world axes: a scene that turns those pieces turns
@@ -19,7 +21,13 @@ import math
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-LIFT = 0.03  # driving surfaces above the ground tiles
+KICKER_HEIGHT, KICKER_ANGLE = 1.0, 14  # the kicker's lip: metres up, degrees
+JUMP_HEIGHT, JUMP_ANGLE = 2.5, 15      # the jump ramp's lip
+LANDING_HEIGHT, LANDING_ANGLE, LANDING_DECK = 2.5, 8, 2.0  # the landing ramp's deck (metres up, metres
+                                                            # long) and its slope (degrees)
+LANDING_GAP = 9  # metres from the jump's lip to the landing's deck
+GRASS_DROP = 0.03  # how far under its collider's top a ground tile draws its grass
+BURIED = 0.05      # how deep a ramp's foot reaches under the ground, a metre before it rises
 TILE = 40.0
 
 GRASS = "@materials/piece_grass.material.json"
@@ -108,7 +116,7 @@ class Mesh:
 
     def extrude(self, profile, x0, x1, facing_of, color=(1, 1, 1, 1), sides=True):
         """A profile [(z, y), ...] swept across x0..x1: the surface (shared vertices, smooth across its
-        bends), and with sides, the two side faces down to y = 0 and a back face where it ends high."""
+        bends), and with sides, the two side walls down under the ground and an end wall where it ends high."""
         rows = []
         along = 0.0
         for k, (z, y) in enumerate(profile):
@@ -121,23 +129,17 @@ class Mesh:
         if not sides:
             return
         for x, facing in ((x0, [-1, 0, 0]), (x1, [1, 0, 0])):
-            outline = [[x, 0.0, profile[0][0]]] + [[x, y, z] for z, y in profile] + [[x, 0.0, profile[-1][0]]]
-            self.fan_side(outline, facing, color)
-        z_end, y_end = profile[-1]
-        if y_end > 0.01:
-            self.face([[x0, 0, z_end], [x0, y_end, z_end], [x1, y_end, z_end], [x1, 0, z_end]], [0, 0, 1], color)
-        z_start, y_start = profile[0]
-        if y_start > 0.01:
-            self.face([[x0, 0, z_start], [x1, 0, z_start], [x1, y_start, z_start], [x0, y_start, z_start]],
-                      [0, 0, -1], color)
+            self.side_wall(x, profile, facing, color)
+        for (z, y), facing in ((profile[-1], [0, 0, 1]), (profile[0], [0, 0, -1])):
+            if y > 0.01:
+                self.face([[x0, 0, z], [x0, y, z], [x1, y, z], [x1, 0, z]], facing, color)
 
-    def fan_side(self, outline, facing, color):
-        # A side wall under a profile: strips down to the ground, one per profile step.
+    def side_wall(self, x, profile, facing, color):
+        # The wall under a profile at x: a strip from each step of it down under the ground.
         ua, va = plane_axes(facing)
-        for k in range(1, len(outline) - 2):
-            top0, top1 = outline[k], outline[k + 1]
-            bottom0, bottom1 = [top0[0], 0.0, top0[2]], [top1[0], 0.0, top1[2]]
-            quad = [bottom0, top0, top1, bottom1]
+        bottom = -2 * BURIED
+        for (za, ya), (zb, yb) in zip(profile, profile[1:]):
+            quad = [[x, bottom, za], [x, ya, za], [x, yb, zb], [x, bottom, zb]]
             idx = [self.vertex(p, (dot(p, ua), dot(p, va)), color) for p in quad]
             self.quad(*idx, facing)
 
@@ -257,16 +259,16 @@ def road_straight():
     m = Mesh()
     half = ROAD_WIDTH / 2
     # The surface, uv across from the left edge and along from the start, then its edges down into the ground.
-    a = m.vertex([-half, LIFT, 0], (0, 0))
-    b = m.vertex([-half, LIFT, length], (0, length))
-    c = m.vertex([half, LIFT, length], (ROAD_WIDTH, length))
-    d = m.vertex([half, LIFT, 0], (ROAD_WIDTH, 0))
+    a = m.vertex([-half, 0.0, 0], (0, 0))
+    b = m.vertex([-half, 0.0, length], (0, length))
+    c = m.vertex([half, 0.0, length], (ROAD_WIDTH, length))
+    d = m.vertex([half, 0.0, 0], (ROAD_WIDTH, 0))
     m.quad(a, b, c, d, [0, 1, 0])
     ref = mesh_asset("piece_road_straight", m)
     template("road_straight", "Straight Road",
              "20 m of road 10 m wide, from the origin along +z; its slab reaches 0.3 m into the ground.",
              node("Straight Road", components=drawn(ref, ROAD) + [
-                 box_collider([ROAD_WIDTH, 0.33, length], [0, LIFT - 0.165, length / 2])]))
+                 box_collider([ROAD_WIDTH, 0.33, length], [0, -0.165, length / 2])]))
 
 
 def arc_surface(m, radius_mid, width, degrees, segments, height_at):
@@ -297,7 +299,7 @@ def arc_surface(m, radius_mid, width, degrees, segments, height_at):
 def road_curve():
     radius = 25.0
     m = Mesh()
-    arc_surface(m, radius, ROAD_WIDTH, 90, 18, lambda t, s: LIFT)
+    arc_surface(m, radius, ROAD_WIDTH, 90, 18, lambda t, s: 0.0)
     ref = mesh_asset("piece_road_curve", m)
     template("road_curve", "Curved Road",
              "A quarter turn to the right, 10 m wide, 25 m radius along its middle: from the origin heading +z to "
@@ -313,7 +315,7 @@ def banked_turn():
         # The bank eases in over the first fifth and out over the last, so both ends meet flat road.
         ease = min(1.0, t / 0.2, (1 - t) / 0.2)
         ease = ease * ease * (3 - 2 * ease)
-        return LIFT + (s + 0.5) * width * math.tan(bank) * ease
+        return (s + 0.5) * width * math.tan(bank) * ease
 
     rows = arc_surface(m, radius, width, 90, 24, height)
     # The outer wall, from the surface's outer edge down into the ground.
@@ -335,12 +337,11 @@ def banked_turn():
 
 # --- Ramps ------------------------------------------------------------------------------------------------
 
-def transition(height, degrees, steps=10):
-    """A curved ramp's profile [(z, y)], from flat at z = 0 rising along a circle to `degrees` at its lip."""
-    theta = math.radians(degrees)
-    radius = height / (1 - math.cos(theta))
-    return [(radius * math.sin(theta * k / steps), LIFT + radius * (1 - math.cos(theta * k / steps)))
-            for k in range(steps + 1)]
+def straight_ramp(height, degrees):
+    """A ramp's profile [(z, y)]: a straight slope from the ground at z = 0 up to its lip `height` up at
+    `degrees`, its foot carried on under the ground so that no edge of it stands there for a tyre to strike."""
+    run = height / math.tan(math.radians(degrees))
+    return [(-BURIED * run / height, -BURIED), (run, height)]
 
 
 def ramp_piece(file_name, title, about, profile, width, rails):
@@ -356,27 +357,41 @@ def ramp_piece(file_name, title, about, profile, width, rails):
             rail.extrude(rail_profile, x, x + 0.15, up_from)
         children.append(node("Side Rails", components=drawn(mesh_asset(f"piece_{file_name}_rails", rail), HAZARD)))
     template(file_name, title, about,
-             node(title, layer=3, components=drawn(ref, PLANKS) + [mesh_collider(ref)], children=children or None))
+             node(title, layer=3, components=drawn(ref, PLANKS) + [hull_collider(profile, width)],
+                  children=children or None))
+
+
+def hull_collider(profile, width):
+    """A ramp's collider: the solid hull of its profile swept across its width, down to under the ground. The
+    profiles are convex (a slope, or a deck and a slope), so the hull is the ramp itself: a wheel's sweep meets
+    solid faces and true edges, where a thin triangle mesh lets it meet the far side of the lip."""
+    corners = []
+    for x in (-width / 2, width / 2):
+        corners += [[x, y, z] for z, y in profile]
+        corners += [[x, -2 * BURIED, profile[0][0]], [x, -2 * BURIED, profile[-1][0]]]
+    return {"type": "MeshCollider", "convex": True, "vertices": [[round(v, 4) for v in c] for c in corners]}
 
 
 def ramps():
     ramp_piece("kicker", "Kicker",
-               "A small kick, 6 m wide: from the ground at the origin it curves up to a 1 m lip at 18 degrees, "
-               "6.2 m along +z.",
-               transition(1.0, 18), 6.0, False)
+               f"A small kick, 6 m wide: a straight {KICKER_ANGLE}-degree slope from the ground at the origin up "
+               f"to a {KICKER_HEIGHT} m lip, {KICKER_HEIGHT / math.tan(math.radians(KICKER_ANGLE)):.1f} m along +z.",
+               straight_ramp(KICKER_HEIGHT, KICKER_ANGLE), 6.0, False)
+    jump_run = JUMP_HEIGHT / math.tan(math.radians(JUMP_ANGLE))
     ramp_piece("jump_ramp", "Jump Ramp",
-               "A jump, 8 m wide with striped sides: from the ground at the origin it curves up to a 3 m lip at "
-               "25 degrees, 13.5 m along +z. About 20 m/s carries a car 25 m beyond its lip.",
-               transition(3.0, 25, 14), 8.0, True)
-    # The landing: a 2 m flat deck 2.5 m up, then a smooth fall to the ground, steepest (14 degrees) midway.
-    height, fall = 2.5, 16.0
-    profile = [(0.0, LIFT + height), (2.0, LIFT + height)]
-    for k in range(1, 17):
-        t = k / 16
-        profile.append((2.0 + fall * t, LIFT + height * (1 + math.cos(math.pi * t)) / 2))
+               f"A jump, 8 m wide with striped sides: a straight {JUMP_ANGLE}-degree slope from the ground at the "
+               f"origin up to a {JUMP_HEIGHT} m lip, {jump_run:.1f} m along +z. Pair it with the landing ramp "
+               f"{LANDING_GAP} m beyond the lip (its deck facing the jump): the RWD Car at full throttle from "
+               f"60 to 120 m back lands on its slope.",
+               straight_ramp(JUMP_HEIGHT, JUMP_ANGLE), 8.0, True)
+    # The landing: a flat deck, then a straight slope down to the ground.
+    fall = LANDING_HEIGHT / math.tan(math.radians(LANDING_ANGLE))
+    profile = [(0.0, LANDING_HEIGHT), (LANDING_DECK, LANDING_HEIGHT),
+               (LANDING_DECK + fall + BURIED * fall / LANDING_HEIGHT, -BURIED)]
     ramp_piece("landing_ramp", "Landing Ramp",
-               "A landing, 10 m wide: a flat deck 2.5 m up from z = 0 to 2, then a smooth slope down to the "
-               "ground at z = 18, steepest (14 degrees) midway. Face its deck towards the jump.",
+               f"A landing, 10 m wide: a flat deck {LANDING_HEIGHT} m up from z = 0 to {LANDING_DECK}, then a "
+               f"straight {LANDING_ANGLE}-degree slope down to the ground at z = {LANDING_DECK + fall:.1f}. Face "
+               f"its deck towards the jump.",
                profile, 10.0, True)
 
 
@@ -384,15 +399,15 @@ def half_pipe():
     length, floor, radius, deck = 30.0, 8.0, 4.0, 1.0
     m = Mesh()
     # Cross-section from the left deck's outer edge to the right one's: (x, y) points, then swept along z.
-    section = [(-floor / 2 - radius - deck, LIFT + radius)]
+    section = [(-floor / 2 - radius - deck, radius)]
     steps = 10
     for k in range(steps + 1):  # the left wall, from its top down to the floor
         a = math.radians(90) * (1 - k / steps)
-        section.append((-floor / 2 - radius * math.sin(a), LIFT + radius * (1 - math.cos(a))))
+        section.append((-floor / 2 - radius * math.sin(a), radius * (1 - math.cos(a))))
     for k in range(steps + 1):  # the right wall, from the floor up to its top
         a = math.radians(90) * k / steps
-        section.append((floor / 2 + radius * math.sin(a), LIFT + radius * (1 - math.cos(a))))
-    section.append((floor / 2 + radius + deck, LIFT + radius))
+        section.append((floor / 2 + radius * math.sin(a), radius * (1 - math.cos(a))))
+    section.append((floor / 2 + radius + deck, radius))
     rows = []
     across = 0.0
     for k, (x, y) in enumerate(section):
@@ -407,8 +422,8 @@ def half_pipe():
         m.quad(rows[k][0], rows[k][1], rows[k + 1][1], rows[k + 1][0], inward)
     # The outer walls down to the ground and the two end faces of each wall.
     outer = floor / 2 + radius + deck
-    m.face([[-outer, 0, 0], [-outer, 0, length], [-outer, LIFT + radius, length], [-outer, LIFT + radius, 0]], [-1, 0, 0])
-    m.face([[outer, 0, 0], [outer, LIFT + radius, 0], [outer, LIFT + radius, length], [outer, 0, length]], [1, 0, 0])
+    m.face([[-outer, 0, 0], [-outer, 0, length], [-outer, radius, length], [-outer, radius, 0]], [-1, 0, 0])
+    m.face([[outer, 0, 0], [outer, radius, 0], [outer, radius, length], [outer, 0, length]], [1, 0, 0])
     for z, facing in ((0.0, [0, 0, -1]), (length, [0, 0, 1])):
         for sign in (-1, 1):
             # Each wall's end: a fan from the ground under the deck's outer edge round the wall's section.
@@ -433,8 +448,9 @@ def ground_tile():
              "A 40 m square of grass centred on the origin, its top at y = 0; tiles laid 40 m apart make a field.",
              node("Ground Tile", components=[
                  box_collider([TILE, 1.0, TILE], [0, -0.5, 0]),
-                 # Its top face only: the sides of tiles laid edge to edge would show through the seams.
-                 box_renderer([TILE, 0, TILE], GRASS, primitive="Plane")]))
+                 # Its top face only (the sides of tiles laid edge to edge would show through the seams), a
+                 # little under the surfaces that lie on it.
+                 box_renderer([TILE, 0, TILE], GRASS, center=[0, -GRASS_DROP, 0], primitive="Plane")]))
 
 
 def terrain():
@@ -563,7 +579,7 @@ def river(with_bridge):
     profile = []
     for k in range(21):
         z = -span + 2 * span * k / 20
-        profile.append((z, LIFT + rise * math.cos(math.pi * z / (2 * span))))
+        profile.append((z, rise * math.cos(math.pi * z / (2 * span))))
     deck.extrude(profile, -deck_width / 2, deck_width / 2, up_from, sides=False)
     # Its edge boards, so the deck reads as a thickness.
     for x, facing in ((-deck_width / 2, [-1, 0, 0]), (deck_width / 2, [1, 0, 0])):
@@ -586,8 +602,8 @@ def river(with_bridge):
     children += [
         node("Bridge", components=drawn(deck_ref, PLANKS) + [mesh_collider(deck_ref)], children=[
             node("Railings", layer=8, components=drawn(rails_ref) + [
-                box_collider([0.2, 1.1, 2 * span], [-deck_width / 2 + 0.1, LIFT + rise * 0.75 + 0.5, 0]),
-                box_collider([0.2, 1.1, 2 * span], [deck_width / 2 - 0.1, LIFT + rise * 0.75 + 0.5, 0])])]),
+                box_collider([0.2, 1.1, 2 * span], [-deck_width / 2 + 0.1, rise * 0.75 + 0.5, 0]),
+                box_collider([0.2, 1.1, 2 * span], [deck_width / 2 - 0.1, rise * 0.75 + 0.5, 0])])]),
     ]
     template("river_bridge", "River and Bridge",
              about + " An arched plank bridge 6 m wide crosses it along z at x = 0, 1.2 m high in its middle, "

@@ -7,7 +7,7 @@ Where things are (world axes, metres; the README's table of pieces gives a --spa
 - the car starts at (0, 1, -25) facing +z, before the start gate at z = -10;
 - the circuit: road from z = -10 to 30 along x = 0, the banked turn to (30, 0, 60) heading +x, road to x = 50
   through the checkpoint, the curved road to (75, 0, 35) heading -z, road to the finish gate at z = 10;
-- the stunt row along x = -25: jump ramp (z = -20) and landing ramp (z = 8), kicker (z = 50), half-pipe
+- the stunt row along x = -25: jump ramp (z = -20) and landing ramp (z = -0.67), kicker (z = 50), half-pipe
   (z = 80 to 110), spike strip (z = 135) and repair pad (z = 150), moving platform (z = 180);
 - in place of ground tiles: the pool at (-100, 0, 20), the hill terrain at (-80, 0, 120) and a river right
   across the field at z = 260, its bridge at x = -20;
@@ -105,7 +105,7 @@ def main():
     # The stunt row, along x = -25.
     nodes += [
         piece("jump_ramp", [STUNT_X, 0, -20]),
-        piece("landing_ramp", [STUNT_X, 0, 8]),
+        piece("landing_ramp", [STUNT_X, 0, -1.67]),
         piece("kicker", [STUNT_X, 0, 50]),
         piece("half_pipe", [STUNT_X, 0, 80]),
         piece("spike_strip", [STUNT_X, 0, 135]),

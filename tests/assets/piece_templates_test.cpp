@@ -26,7 +26,6 @@
 namespace airtime {
 namespace {
 
-constexpr float kLift = 0.03f;  // driving surfaces stand this far over the ground tiles
 
 // A point of the piece (in its own axes, unmoved) where a ray from high above meets its surface, at height y;
 // no y: nothing solid there.
@@ -66,7 +65,6 @@ bool hasSolid(const Node& node) {
   return false;
 }
 
-void expectRampLayer(Node& root) { EXPECT_EQ(root.layer(), 3); }
 
 // Its drawn mesh is what it collides with.
 void expectMeshCollider(Node& root) {
@@ -79,6 +77,15 @@ void expectMeshCollider(Node& root) {
     ++found;
   }
   EXPECT_GT(found, 0);
+}
+
+// A ramp on the ramps' layer whose collider is one solid hull of it, so that a wheel meets faces and edges
+// of a solid, never the far side of a thin surface.
+void expectSolidRamp(Node& root) {
+  EXPECT_EQ(root.layer(), 3);
+  std::vector<MeshCollider*> hulls = root.getComponents<MeshCollider>();
+  ASSERT_EQ(hulls.size(), 1u);
+  EXPECT_TRUE(hulls.front()->convex());
 }
 
 void expectNamedTrigger(Node& root, std::string_view name) {
@@ -110,24 +117,26 @@ void expectGate(Node& root) {
 }
 
 const PieceCase kPieces[] = {
-    {"road_straight", {{0, 10, kLift}, {0, 19.5f, kLift}}, nullptr},
-    {"road_curve", {{7.32f, 17.68f, kLift}, {25, 0, std::nullopt}}, expectMeshCollider},
-    // Halfway round, half a metre in from its inner edge it stands 0.3 m up, half a metre in from its outer
+    {"road_straight", {{0, 10, 0.0f}, {0, 19.5f, 0.0f}}, nullptr},
+    {"road_curve", {{7.32f, 17.68f, 0.0f}, {25, 0, std::nullopt}}, expectMeshCollider},
+    // Halfway round, half a metre in from its inner edge it stands 0.27 m up, half a metre in from its outer
     // edge 6.1 m up; at both ends it is flat.
-    {"banked_turn", {{12.68f, 17.32f, 0.30f}, {4.90f, 25.10f, 6.14f, 0.1f}, {0, 0.05f, kLift}}, expectMeshCollider},
-    {"kicker", {{0, 6.0f, 0.94f}},
-     [](Node& root) { expectRampLayer(root); expectMeshCollider(root); }},
-    {"jump_ramp", {{0, 13.3f, 2.92f}},
-     [](Node& root) { expectRampLayer(root); expectMeshCollider(root); }},
-    {"landing_ramp", {{0, 1, 2.53f}, {0, 10, 1.28f}},
-     [](Node& root) { expectRampLayer(root); expectMeshCollider(root); }},
-    {"half_pipe", {{0, 15, kLift}, {6.83f, 15, 1.20f}, {8.5f, 15, 4.03f}},
-     [](Node& root) { expectRampLayer(root); expectMeshCollider(root); }},
+    {"banked_turn", {{12.68f, 17.32f, 0.27f}, {4.90f, 25.10f, 6.11f, 0.1f}, {0, 0.05f, 0.0f}}, expectMeshCollider},
+    // Straight slopes: 14 degrees to a 1 m lip, 15 degrees to a 2.5 m lip; a 2.5 m deck 2 m long, then 8 degrees
+    // down.
+    {"kicker", {{0, 2, 0.50f}, {0, 3.9f, 0.97f}}, expectSolidRamp},
+    {"jump_ramp", {{0, 9.0f, 2.41f}, {0, -0.5f, std::nullopt}}, expectSolidRamp},
+    {"landing_ramp", {{0, 1, 2.5f}, {0, 10, 1.38f}}, expectSolidRamp},
+    {"half_pipe", {{0, 15, 0.0f}, {6.83f, 15, 1.17f}, {8.5f, 15, 4.0f}},
+     [](Node& root) {
+       EXPECT_EQ(root.layer(), 3);
+       expectMeshCollider(root);
+     }},
     {"ground_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
     {"terrain_hills", {{-10, 8, 8.0f, 0.1f}, {39, 39, 0.0f}}, expectMeshCollider},
     {"pool", {{15, 0, 0}, {0, 5, -3}}, expectWater},
     {"river", {{0, 15, 0}, {10, 0, -2}}, expectWater},
-    {"river_bridge", {{0, 0, kLift + 1.2f}, {10, 15, 0}},
+    {"river_bridge", {{0, 0, 1.2f}, {10, 15, 0}},
      [](Node& root) {
        expectWater(root);
        Node* railings = named(root, "Railings");
