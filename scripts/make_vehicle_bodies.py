@@ -296,9 +296,14 @@ def build():
 
 def main():
     built = build()
+    folder = ROOT / "assets" / "meshes"
     for desc, meshes in built:
         for name, mesh in meshes.items():
-            mesh.write(ROOT / "assets" / "meshes" / f"{name}.mesh.json")
+            mesh.write(folder / f"{name}.mesh.json")
+        # A mesh this vehicle no longer has (a wheel size gone) leaves with it.
+        for old in folder.glob(f"{desc['slug']}_*.mesh.json"):
+            if old.name.removesuffix(".mesh.json") not in meshes:
+                old.unlink()
     (ROOT / "assets" / "materials" / f"{LAMP_MATERIAL}.material.json").write_text(
         json.dumps({"floats": {"_Unlit": 1}}) + "\n")
     descs = [d for d, _ in built]

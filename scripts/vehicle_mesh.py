@@ -204,19 +204,15 @@ class Mesh:
         """This and its mirror image across x = 0 (parts drawn on the right, made for both sides)."""
         return Mesh().add(self, self.mirrored_x())
 
-    def recolored(self, color):
-        out = Mesh()
-        out.faces = [(pts, tuple(color), n) for pts, _, n in self.faces]
-        return out
-
-    def triangles(self):
-        """(a, b, c, rgba) with a, b, c wound towards each face's outward side."""
+    def wound_faces(self):
+        """(points, rgba, index triples) per face, each triangle wound towards the face's outward side."""
         for pts, col, n in self.faces:
+            tris = []
             for i, j, k in triangulate(pts):
-                a, b, c = pts[i], pts[j], pts[k]
-                if dot(cross(sub(b, a), sub(c, a)), n) < 0:
-                    b, c = c, b
-                yield a, b, c, col
+                if dot(cross(sub(pts[j], pts[i]), sub(pts[k], pts[i])), n) < 0:
+                    j, k = k, j
+                tris.append((i, j, k))
+            yield pts, col, tris
 
     def triangle_count(self):
         return sum(len(pts) - 2 for pts, _, _ in self.faces)
@@ -227,15 +223,12 @@ class Mesh:
 
     def json(self):
         vertices, colors, triangles = [], [], []
-        for pts, col, n in self.faces:
+        for pts, col, tris in self.wound_faces():
             base = len(vertices)
             vertices += [[round(c, 3) for c in p] for p in pts]
             colors += [[round(c, 3) for c in col]] * len(pts)
-            for i, j, k in triangulate(pts):
-                a, b, c = pts[i], pts[j], pts[k]
-                if dot(cross(sub(b, a), sub(c, a)), n) < 0:
-                    j, k = k, j
-                triangles += [base + i, base + j, base + k]
+            for tri in tris:
+                triangles += [base + i for i in tri]
         return {"vertices": vertices, "triangles": triangles, "colors": colors}
 
     def write(self, path):
@@ -389,10 +382,3 @@ def tube(points, radius, color, segments=6):
     for a, b in zip(points, points[1:]):
         m.add(cylinder(a, b, radius, color, segments))
     return m
-
-
-def disc_z(radius, z, color, segments, facing):
-    """A flat round face in the plane z facing +z (facing 1) or -z (-1)."""
-    pts = [(radius * math.cos(2 * math.pi * (s + 0.5) / segments), radius * math.sin(2 * math.pi * (s + 0.5) / segments),
-            z) for s in range(segments)]
-    return Mesh().face(pts, color, (0, 0, facing))

@@ -6,7 +6,7 @@ always; some add parts that move on their own (a bike's fork, a tank's turret), 
 """
 import math
 
-from vehicle_mesh import (Mesh, arc, box, cylinder, hexa, lathe, loft, shade, slab, tapered_box, tube, add)
+from vehicle_mesh import Mesh, arc, box, cylinder, hexa, lathe, loft, shade, slab, tapered_box, tube
 
 GLASS = (0.16, 0.22, 0.3, 1)
 HEADLIGHT = (1.0, 0.97, 0.82, 1)
@@ -107,7 +107,7 @@ def exhaust(x, y, z_rear, r=0.04, length=0.25):
     return cylinder((x, y, z_rear + length), (x, y, z_rear), r, CHROME, 8, cap_color=GRILLE)
 
 
-def wheel_wells(d, half, depth=0.25, color=GRILLE):
+def wheel_wells(d, color=GRILLE):
     """Dark inner faces behind each wheel, so a body's wheel arches do not show the far side's paint."""
     m = Mesh()
     for a in d["axles"]:
@@ -153,7 +153,7 @@ def rwd_car(d):
            (1.3, 0.8), (front - 0.04, 0.7), (front, 0.48), (front - 0.03, 0.26)]
     profile = arch_bottom(front - 0.05, rear + 0.05, 0.24, arches_for(d)) + top
     m = slab(profile, 0.8, 0.04, paint, paint)
-    m.add(wheel_wells(d, 0.8))
+    m.add(wheel_wells(d))
     m.add(greenhouse((-1.2, 0.55), (-0.72, -0.08), 0.84, 1.3, 0.7, 0.58, paint, b_pillars=(-0.45,)))
     m.add(roof_stripe([(front - 0.05, 0.7), (1.3, 0.8), (0.5, 0.87)], 0.08, 0.2, WHITE))
     m.add(roof_stripe([(-0.08, 1.3), (-0.72, 1.3)], 0.08, 0.2, WHITE))
@@ -180,7 +180,7 @@ def fwd_car(d):
            (front, 0.5), (front - 0.04, 0.27)]
     profile = arch_bottom(front - 0.1, rear + 0.08, 0.22, arches_for(d)) + top
     m = slab(profile, 0.85, 0.05, paint, paint)
-    m.add(wheel_wells(d, 0.85))
+    m.add(wheel_wells(d))
     m.add(greenhouse((-1.88, 0.82), (-1.74, -0.2), 0.93, 1.45, 0.79, 0.66, paint, b_pillars=(-0.55,)))
     m.add(tapered_box(0.62, 0.62, 1.4, 1.46, (-1.9, -1.7), (-1.92, -1.75), paint))  # roof spoiler
     m.add(side_strip(0.85, 0.42, 0.5, -0.84, 0.86, TRIM))
@@ -204,7 +204,7 @@ def small_car(d):
            (front, 0.45), (front - 0.04, 0.26)]
     profile = arch_bottom(front - 0.05, rear + 0.05, 0.2, arches_for(d)) + top
     m = slab(profile, 0.77, 0.06, paint, paint)
-    m.add(wheel_wells(d, 0.77))
+    m.add(wheel_wells(d))
     m.add(greenhouse((-1.38, 0.74), (-1.22, 0.02), 0.88, 1.48, 0.71, 0.6, WHITE, pillar=0.04, b_pillars=(-0.2,),
                      roof_color=WHITE))
     for x in (-0.5, 0.5):
@@ -226,7 +226,7 @@ def limousine(d):
            (2.9, 0.93), (front - 0.04, 0.8), (front, 0.55), (front - 0.04, 0.28)]
     profile = arch_bottom(front - 0.14, rear + 0.14, 0.24, arches_for(d)) + top
     m = slab(profile, 0.92, 0.05, paint, paint)
-    m.add(wheel_wells(d, 0.92))
+    m.add(wheel_wells(d))
     m.add(greenhouse((-2.15, 1.35), (-1.6, 0.65), 0.98, 1.45, 0.86, 0.74, paint, b_pillars=(-1.15, -0.2, 0.75)))
     m.add(side_strip(0.92, 0.88, 0.92, rear + 0.1, front - 0.1, CHROME))
     m.add(side_strip(0.92, 0.34, 0.38, -1.7, 1.75, CHROME))
@@ -275,7 +275,7 @@ def truck_4wd(d):
     front, rear = 2.6, -2.6
     m = pickup(d, front, rear, -0.9, 0.8, 0.62, 1.12, 1.42, 2.05, 0.95, roof_z=(-0.84, 0.2),
                b_pillars=(-0.08,))
-    m.add(wheel_wells(d, 0.95))
+    m.add(wheel_wells(d))
     for a in d["axles"]:
         m.add(flares(a, 0.88, 1.03, TRIM, gap=0.06, thickness=0.08))
     bar = [(-0.7, 0.62, front + 0.1), (-0.7, 1.2, front + 0.1), (0.7, 1.2, front + 0.1), (0.7, 0.62, front + 0.1)]
@@ -292,7 +292,6 @@ def truck_4wd(d):
 
 def monster_truck(d):
     # A pickup shell high on a tube chassis over four giant knobby tyres, shock absorbers in sight.
-    paint = d["paint"]
     lift = 1.05
     front, rear = 2.55, -2.55
     m = pickup(d, front, rear, -0.45, 0.85, 0.45, 0.9, 1.25, 1.95, 1.15, lift=lift)
@@ -545,9 +544,7 @@ def tank(d):
     # idler in front and a sprocket behind; the turret with its long gun turns on its own.
     paint = d["paint"]
     axles = d["axles"]
-    wy = axles[0]["y"]
     tx = abs(axles[0]["x"][0])
-    r = axles[0]["radius"]
     t = axles[0]["trackThickness"]
     zf, zr = axles[0]["z"] + 0.75, axles[-1]["z"] - 0.75
     hy = 0.82  # idler and sprocket axle height
@@ -565,14 +562,13 @@ def tank(d):
     links = track_links(path, band, t, TRIM, shade(TRIM, 1.7))
     for side in (-1, 1):
         m.add(links.moved((side * tx, 0, 0)))
-        for z in (zf, zr):
-            teeth = z < 0
-            wheel = lathe([(0.0, -0.22), (0.3, -0.22), (0.3, 0.22), (0.0, 0.22)], 12 if teeth else 14,
+        for z in (zf, zr):  # idler and sprocket
+            wheel = lathe([(0.0, -0.22), (0.3, -0.22), (0.3, 0.22), (0.0, 0.22)], 14,
                           [shade(paint, 0.8), paint, shade(paint, 0.8), None])
             m.add(wheel.rotated("y", 90, (side * tx, hy, z)))
         for z in (-1.4, 0.0, 1.4):  # return rollers
             m.add(cylinder((side * (tx - 0.2), hy + 0.22, z), (side * (tx + 0.2), hy + 0.22, z), 0.09, FRAME, 8))
-    m.add(lamp(0.8, 1.22, zf + 0.35, 0.14, 0.1, HEADLIGHT, depth=0.08))
+    m.add(lamp(1.3, 1.4, zf + 0.3, 0.16, 0.12, HEADLIGHT, depth=0.1))  # on the front of the track guards
     m.add(lamp(0.85, 1.25, zr - 0.25, 0.12, 0.08, TAILLIGHT))
     m.add(box((-0.9, 1.45, zr + 0.1), (0.9, 1.5, zr + 1.0), shade(paint, 0.8)))  # engine deck grille
     m.add(exhaust(0.6, 1.1, zr - 0.2, 0.08, 0.3))
@@ -606,7 +602,7 @@ def double_bus(d):
     profile += [(rear, 0.45)] + arc(rear + top_r, 4.35 - top_r, top_r, 180, 90, 3)
     profile += arc(front - top_r, 4.35 - top_r, top_r, 90, 0, 3) + [(front, 0.45)]
     m = slab(profile, half, 0.12, paint, paint)
-    m.add(wheel_wells(d, half))
+    m.add(wheel_wells(d))
     cream = (0.92, 0.86, 0.66, 1)
     m.add(side_strip(half, 2.25, 2.45, rear + 0.12, front - 0.12, cream))
     m.add(lamp(0.0, 2.35, front + 0.006, 2.1, 0.2, cream, depth=0.012))

@@ -6,7 +6,7 @@ wheel is seen to spin; the rim fills the tyre's bore.
 """
 import math
 
-from vehicle_mesh import Mesh, box, hexa, lathe, shade
+from vehicle_mesh import box, hexa, lathe, shade
 
 RUBBER = (0.09, 0.09, 0.1, 1)
 TREAD = (0.06, 0.06, 0.065, 1)
