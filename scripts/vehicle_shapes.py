@@ -98,8 +98,9 @@ def roof_stripe(points, half0, half1, color, lift=0.006):
     for (z0, y0), (z1, y1) in zip(points, points[1:]):
         for sign in (-1, 1):
             xa, xb = sorted((sign * half0, sign * half1))
-            m.face([(xa, y0 + lift, z0), (xb, y0 + lift, z0), (xb, y1 + lift, z1), (xa, y1 + lift, z1)], color,
-                   (0, 1, 0.3 * (1 if z0 > z1 else -1) * (y0 - y1)))
+            dz, dy = z1 - z0, y1 - y0
+            up = (0, dz, -dy) if dz > 0 else (0, -dz, dy)  # square to the surface, upwards
+            m.face([(xa, y0 + lift, z0), (xb, y0 + lift, z0), (xb, y1 + lift, z1), (xa, y1 + lift, z1)], color, up)
     return m
 
 
