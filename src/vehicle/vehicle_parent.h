@@ -293,7 +293,8 @@ class VehicleParent : public Component {
   virtual void prepareWheel(WheelCollider& wheel, const CarWheelColScript& roles);
   // The Doppler level set at start.
   virtual void startDoppler();
-  // A wheel found on the ground in the contact pass of the physics step: here, a hard impact crashes.
+  // A wheel found on the ground in the contact pass of the physics step: here, a wheel that meets a face hard
+  // crashes.
   virtual void wheelTouchesGround(WheelCollider& wheel);
   // After motor, brake and hand brake are set on a wheel; hit is null when the wheel touches nothing.
   virtual void shapeTyreFriction(std::size_t index, WheelCollider& wheel, CarWheelColScript& roles,
@@ -404,6 +405,8 @@ class VehicleParent : public Component {
   Node& groundFrame() const { return norm ? *norm : node(); }
 
   // Contacts.
+  // A wheel touches the ground now: as the controller last saw it, or as the wheels found it in this step.
+  bool wheelOnGround() const;
   void playImpactSound(const ContactPoint& first, Vector3 relativeVelocity);
   void knockWheel(const ContactPoint& first, Vector3 relativeVelocity);
   ParticleSystem* sparkEmitter() const;
@@ -419,6 +422,9 @@ class VehicleParent : public Component {
   bool engineStoppedByCrash_ = false;
   // Whether a wheel touched the ground in the last physics step.
   bool groundedInLastStep_ = false;
+  // The hardest speed of a wheel into its ground in the last physics step, and in this one so far.
+  float lastStepImpact_ = 0.0f;
+  float stepImpact_ = 0.0f;
 };
 
 }  // namespace airtime
