@@ -164,7 +164,7 @@ void VehicleParent::findGroundContacts() {
     if (!wheel || !roles) continue;
     CarWheelScript* visual = roles->visualWheel ? roles->visualWheel->getComponent<CarWheelScript>() : nullptr;
     if (!visual || !visual->popped) allWheelsPopped = false;
-    bool grounded = wheel->isGrounded();
+    bool grounded = !wheelsReportOldPlace_ && wheel->isGrounded();
     if (grounded) {
       wheelTouchesGround(*wheel);
       groundedTimer = 0.0f;
@@ -173,6 +173,8 @@ void VehicleParent::findGroundContacts() {
     countWheelContact(*roles, grounded);
   }
   groundedInLastStep_ = oneGrounded;
+  // The wheel colliders look for the ground after the controller's step, where the vehicle now is.
+  wheelsReportOldPlace_ = false;
 }
 
 void VehicleParent::clearContactFlags() {
