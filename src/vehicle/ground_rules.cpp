@@ -48,6 +48,10 @@ float wheelImpactSpeed(float velMag, Vector3 hitNormal, Vector3 velocity) {
   return velMag * dot(-hitNormal, velocity.normalized());
 }
 
+bool wheelImpactCrashes(float impact, float lastStepImpact, bool wasGrounded, float hitDieSpeed) {
+  return wasGrounded && lastStepImpact <= hitDieSpeed && impact > hitDieSpeed;
+}
+
 float crashSoundVolume(float upSpeed, float hitDieSpeed) {
   return clamp01((std::fabs(upSpeed) - std::fabs(hitDieSpeed)) * 0.2f + 0.2f);
 }

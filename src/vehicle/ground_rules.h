@@ -41,6 +41,11 @@ float holdBrakeTorque(float brake, float radius);
 
 // Speed into the ground along the hit normal.
 float wheelImpactSpeed(float velMag, Vector3 hitNormal, Vector3 velocity);
+// A wheel impact crashes when the speed into the ground rises past hitDieSpeed while the vehicle rolls on the
+// ground: a wheel that meets a face. A landing never does: in the step before, the vehicle was in the air, or a
+// wheel of it still went into the ground faster than that (lastStepImpact, the hardest of that step), the
+// suspension not yet having stopped the fall.
+bool wheelImpactCrashes(float impact, float lastStepImpact, bool wasGrounded, float hitDieSpeed);
 float crashSoundVolume(float upSpeed, float hitDieSpeed);
 // Velocity of moving ground under the wheels: the first wheel's, then blended with each further wheel's.
 Vector3 blendGroundVelocity(Vector3 current, Vector3 groundVelocity, bool firstWheel);

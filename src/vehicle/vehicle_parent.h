@@ -277,6 +277,10 @@ class VehicleParent : public Component {
 
   // The pump impulse of the on-screen "PumpButton": a kick forward and up along the world's axes.
   void offset();
+  // Drops the jump and the drift in progress without banking them, for a vehicle that is put somewhere else
+  // (back at the spawn point, upright, or back from a fall out of the world): its next jump starts where it
+  // next leaves the ground.
+  void DropStunts();
   // The lean a one- or two-wheeler balances towards; the frame update calls it after it aligns `norm`.
   virtual void updateTargetLean();
 
@@ -293,7 +297,8 @@ class VehicleParent : public Component {
   virtual void prepareWheel(WheelCollider& wheel, const CarWheelColScript& roles);
   // The Doppler level set at start.
   virtual void startDoppler();
-  // A wheel found on the ground in the contact pass of the physics step: here, a hard impact crashes.
+  // A wheel found on the ground in the contact pass of the physics step: here, a wheel that meets a face hard
+  // crashes.
   virtual void wheelTouchesGround(WheelCollider& wheel);
   // After motor, brake and hand brake are set on a wheel; hit is null when the wheel touches nothing.
   virtual void shapeTyreFriction(std::size_t index, WheelCollider& wheel, CarWheelColScript& roles,
@@ -371,6 +376,8 @@ class VehicleParent : public Component {
   void updateWheelspin();
   void playReverseSound();
   void scoreAir();
+  // The jump in progress ends unbanked.
+  void dropJump();
   void scoreDrift();
   void refreshContactFlags();
   // Boost: upkeep, press, release and start before the drivetrain; burn, sounds and flames after the scoring.
@@ -404,6 +411,8 @@ class VehicleParent : public Component {
   Node& groundFrame() const { return norm ? *norm : node(); }
 
   // Contacts.
+  // A wheel touches the ground now: as the controller last saw it, or as the wheels found it in this step.
+  bool wheelOnGround() const;
   void playImpactSound(const ContactPoint& first, Vector3 relativeVelocity);
   void knockWheel(const ContactPoint& first, Vector3 relativeVelocity);
   ParticleSystem* sparkEmitter() const;
@@ -419,6 +428,15 @@ class VehicleParent : public Component {
   bool engineStoppedByCrash_ = false;
   // Whether a wheel touched the ground in the last physics step.
   bool groundedInLastStep_ = false;
+  // Whether the vehicle has stood on the ground since it was created or put somewhere: only then does leaving
+  // the ground start a jump, measured from where it left. A fall from the spawn point is no jump.
+  bool groundedSincePlaced_ = false;
+  // Set when the vehicle is put somewhere until its wheels have looked for the ground there: what they report
+  // until then is of the place it left.
+  bool wheelsReportOldPlace_ = false;
+  // The hardest speed of a wheel into its ground in the last physics step, and in this one so far.
+  float lastStepImpact_ = 0.0f;
+  float stepImpact_ = 0.0f;
 };
 
 }  // namespace airtime

@@ -2,6 +2,7 @@
 // moving ground, the crash on a hard wheel impact, motor, brakes and steer angle per wheel, the parking hold,
 // the grounded assists, the friction material, the centre of mass and the downhill push. The air control and
 // balance it calls in between live in vehicle_air_control.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "camera/camera_script.h"
@@ -155,13 +156,15 @@ void VehicleParent::resetContactFlags() {
 }
 
 void VehicleParent::findGroundContacts() {
+  lastStepImpact_ = stepImpact_;
+  stepImpact_ = 0.0f;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider* wheel = i < wheelColliders.size() ? wheelColliders[i].get() : nullptr;
     auto* roles = wheels[i] ? wheels[i]->getComponent<CarWheelColScript>() : nullptr;
     if (!wheel || !roles) continue;
     CarWheelScript* visual = roles->visualWheel ? roles->visualWheel->getComponent<CarWheelScript>() : nullptr;
     if (!visual || !visual->popped) allWheelsPopped = false;
-    bool grounded = wheel->isGrounded();
+    bool grounded = !wheelsReportOldPlace_ && wheel->isGrounded();
     if (grounded) {
       wheelTouchesGround(*wheel);
       groundedTimer = 0.0f;
@@ -170,6 +173,8 @@ void VehicleParent::findGroundContacts() {
     countWheelContact(*roles, grounded);
   }
   groundedInLastStep_ = oneGrounded;
+  // The wheel colliders look for the ground after the controller's step, where the vehicle now is.
+  wheelsReportOldPlace_ = false;
 }
 
 void VehicleParent::clearContactFlags() {
@@ -195,12 +200,13 @@ void VehicleParent::countWheelContact(const CarWheelColScript& roles, bool groun
 }
 
 void VehicleParent::wheelTouchesGround(WheelCollider& wheel) {
-  // Only impacts while the vehicle already touched the ground count: a landing never crashes here.
   WheelHit hit;
-  if (!canCrash || !wheel.getGroundHit(hit) || !wasGrounded) return;
+  if (!wheel.getGroundHit(hit)) return;
   RigidBody* self = body();
   float impact = wheelImpactSpeed(velMag, hit.normal, self ? self->velocity() : Vector3::zero());
-  if (impact <= hitDieSpeed) return;
+  stepImpact_ = std::max(stepImpact_, impact);
+  // A wheel that meets a face crashes the vehicle; a landing, however hard, does not.
+  if (!canCrash || !wheelImpactCrashes(impact, lastStepImpact_, wasGrounded, hitDieSpeed)) return;
   if (!crashing && crashSnd) {
     crashSnd->pitch = world().time().timeScale();
     crashSnd->volume = crashSoundVolume(upSpeed, hitDieSpeed);

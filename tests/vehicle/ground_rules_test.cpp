@@ -144,6 +144,25 @@ TEST(GroundRules, WheelImpactIsTheSpeedIntoTheGround) {
   EXPECT_GT(wheelImpactSpeed(15, faceAhead, {0, 0, 15}), 10.0f) << "crashes at the default threshold";
 }
 
+TEST(GroundRules, AWheelImpactCrashesWhenItMeetsAFaceNotWhileTheSuspensionStopsALanding) {
+  struct {
+    const char* what;
+    float impact, lastStepImpact;
+    bool wasGrounded, crashes;
+  } cases[] = {
+      {"rolling on, then into a face", 11, 0.5f, true, true},
+      {"rolling on, then just at the threshold", 10, 0.5f, true, false},
+      {"the first grounded step of a landing", 14, 0, false, false},
+      {"the second, the fall not yet stopped", 10.4f, 13.3f, true, false},
+      {"a landing slowed to the threshold, then a face", 12, 10, true, true},
+      {"rolling on, a soft bump", 4, 0.5f, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(wheelImpactCrashes(c.impact, c.lastStepImpact, c.wasGrounded, 10), c.crashes);
+  }
+}
+
 TEST(GroundRules, CrashSoundGrowsWithTheVerticalSpeedOverTheThreshold) {
   EXPECT_FLOAT_EQ(crashSoundVolume(10, 10), 0.2f);
   EXPECT_FLOAT_EQ(crashSoundVolume(-12, 10), 0.6f);

@@ -58,11 +58,10 @@ TEST_F(VehicleFrameUpdate, AJumpScoresAfterATenthOfASecondAndLandingBanksItTimes
     SCOPED_TRACE(testing::Message() << "chain " << c.chain);
     engine_.reset();
     ControlScript::shared = hubValues();
-    track();
-    TestVehicle v = vehicle(car(), {0, 3, 0});  // about 0.6 s of fall
+    TestVehicle v = settledCar();
     VehicleParent& car = *v.controller;
-    frame();
     car.boostChain = c.chain;  // no boost sources: nothing resets the chain
+    v.body->setVelocity({0, 6, 0});  // thrown up from where it stands: about 0.9 s in the air
     float before = car.score, jump = 0;
     bool landed = false;
     // The frame after the wheels touch down banks the jump; its score stops growing then.
@@ -82,6 +81,46 @@ TEST_F(VehicleFrameUpdate, AJumpScoresAfterATenthOfASecondAndLandingBanksItTimes
     }
     ASSERT_TRUE(landed);
     EXPECT_GT(jump, 0);
+  }
+}
+
+TEST_F(VehicleFrameUpdate, AFallThatDidNotStartOnTheGroundScoresNothing) {
+  // Made in the air, or put back in the air as the hub does after a fall out of the world: neither has a
+  // take-off point, so neither fall is a jump.
+  struct {
+    const char* what;
+    std::function<TestVehicle()> placeInTheAir;
+  } cases[] = {
+      {"made 3 m up",
+       [this] {
+         track();
+         return vehicle(car(), {0, 3, 0});
+       }},
+      {"put back 3 m up",
+       [this] {
+         TestVehicle v = settledCar();
+         v.body->movePosition({0, 3, 0});
+         v.controller->DropStunts();
+         return v;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    ControlScript::shared = hubValues();
+    TestVehicle v = c.placeInTheAir();
+    VehicleParent& car = *v.controller;
+    float before = car.score;
+    bool fell = false;
+    for (int i = 0; i < 150; ++i) {
+      frame();
+      fell = fell || !car.oneGrounded;
+      EXPECT_EQ(car.tempScore, 0);
+      EXPECT_EQ(car.airDistance, 0);
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(car.oneGrounded);
+    EXPECT_EQ(car.score, before);
   }
 }
 
