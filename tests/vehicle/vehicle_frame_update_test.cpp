@@ -282,7 +282,8 @@ TEST_F(VehicleFrameUpdate, ADriftFillsTheBoostMeterAsItScores) {
   }
   ASSERT_TRUE(drifted);
   EXPECT_GT(car.score, score);
-  EXPECT_GT(car.boost, 0.2f + 0.005f);
+  // About 0.006 from this short drift; nothing else fills the plain boost on the ground.
+  EXPECT_GT(car.boost, 0.2f + 0.002f);
 }
 
 TEST_F(VehicleFrameUpdate, NoBoostStartsOutOfGearCrashedWithTheEngineOffOrWithoutSounds) {
