@@ -409,17 +409,16 @@ TEST_F(RealCarSkidMarks, AHandBrakeSlideLaysMarksThatGrowAndScreechesWithEachWhe
   hub().globalAccel = 0;
   hub().globalBrake = 1;  // the rear wheels take the hand brake
   runSeconds(0.3);
-  std::size_t early[4], late[4];
+  std::size_t early[4];
   for (int i = 0; i < 4; ++i) early[i] = triangles(*car_.visuals[i]);
   runSeconds(0.5);
   for (int i = 2; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "rear wheel " << i);
     CarWheelScript& wheel = *car_.visuals[i];
-    late[i] = triangles(wheel);
     ASSERT_TRUE(wheel.curMark);
     // A segment every tenth of a second: five more in half a second, two triangles each.
     EXPECT_GT(early[i], 0u);
-    EXPECT_GE(late[i], early[i] + 4 * 6);
+    EXPECT_GE(triangles(wheel), early[i] + 4 * 6);
     EXPECT_TRUE(wheel.screech->isPlaying());
     EXPECT_EQ(wheel.screech->clip.get(), ownClips[i]);
     EXPECT_GT(wheel.screech->volume, 0.05f);
