@@ -117,6 +117,14 @@ class VehicleTest : public PhysicsTest {
   }
 
   ControlValues& hub() { return ControlScript::shared; }
+
+  // One physics step and one frame.
+  void step() { runSeconds(0.01); }
+  // A new engine and the hub's values as at the start, for the next case of a table.
+  void freshWorld() {
+    engine_.reset();
+    ControlScript::shared = hubValues();
+  }
 };
 
 }  // namespace airtime

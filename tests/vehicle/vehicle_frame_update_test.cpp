@@ -1,5 +1,6 @@
 // The frame update on a real car: the jump score and its banking, the upright reset, drowning in water, the
-// reverse whine in frozen time, and the boost rule sets started, held, burnt and chained through the button.
+// reverse whine in frozen time, the boost rule sets started, held, burnt and chained through the button, and
+// the boost meter filled by jumps, landings and drifts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -274,6 +275,54 @@ TEST_F(VehicleFrameUpdate, DriftBoostMetersStartEmptyEmptyOnStraightDrivingAndAF
   EXPECT_FLOAT_EQ(air.tempBoost, 0);
   frame();
   EXPECT_NEAR(air.boostPower, air.initialBoostPower + 0.01f, 1e-6f);
+}
+
+TEST_F(VehicleFrameUpdate, AJumpFillsTheBoostMeterInTheAirAndAgainOnLanding) {
+  TestVehicle v = settledCar(addSounds);
+  VehicleParent& car = *v.controller;
+  car.boost = 0.2f;
+  // Thrown up and forward off the ground: about a second in the air.
+  v.body->setVelocity({0, 6, 8});
+  float inAir = car.boost, beforeLanding = car.boost, jump = 0;
+  bool landed = false;
+  // The frame that banks the jump is the landing (the one after the wheels touch down).
+  for (int i = 0; i < 300 && !landed; ++i) {
+    float meter = car.boost, points = car.tempScore;
+    frame();
+    if (points > 0 && car.tempScore == 0) {
+      landed = true;
+      beforeLanding = meter;
+      jump = points;
+    } else if (car.airTimer <= 0.1f) {
+      inAir = car.boost;
+    }
+  }
+  ASSERT_TRUE(landed);
+  ASSERT_GT(jump, 10.0f);
+  SCOPED_TRACE(testing::Message() << "meter " << inAir << " at take-off, " << beforeLanding << " before landing, "
+                                  << car.boost << " after; the jump scored " << jump);
+  EXPECT_GT(beforeLanding, inAir + 0.002f) << "filled while airborne";
+  // The plain boost banks a ten-thousandth of the jump's points.
+  EXPECT_NEAR(car.boost - beforeLanding, jump * 0.0001f, 2e-4f);
+  EXPECT_GT(car.boost - beforeLanding, 0.0005f);
+}
+
+TEST_F(VehicleFrameUpdate, ADriftFillsTheBoostMeterAsItScores) {
+  TestVehicle v = settledCar(addSounds);
+  VehicleParent& car = *v.controller;
+  car.boost = 0.2f;
+  // Thrown sideways at speed: it slides for a few tenths of a second and the drift scores on for 0.5 s more.
+  v.body->setVelocity({7, 0, 12});
+  float score = car.score;
+  bool drifted = false;
+  for (int i = 0; i < 100; ++i) {
+    frame();
+    drifted = drifted || car.driftingActual;
+  }
+  ASSERT_TRUE(drifted);
+  EXPECT_GT(car.score, score);
+  // About 0.006 from this short drift; nothing else fills the plain boost on the ground.
+  EXPECT_GT(car.boost, 0.2f + 0.002f);
 }
 
 TEST_F(VehicleFrameUpdate, NoBoostStartsOutOfGearCrashedWithTheEngineOffOrWithoutSounds) {
