@@ -66,7 +66,8 @@ TEST_F(AndroidToolTest, EachSdkOperationLogsItsLineThenCallsItsMethod) {
     LogCapture log;
     c.operation(tool);
     EXPECT_EQ(sdkMethods(), c.calls);
-    if (!engine().adSdk().calls().empty()) EXPECT_EQ(engine().adSdk().calls().back().args, c.args);
+    ASSERT_FALSE(engine().adSdk().calls().empty());
+    EXPECT_EQ(engine().adSdk().calls().back().args, c.args);
     std::vector<std::string> lines;
     for (const LoggedLine& l : log.lines()) lines.push_back(l.message);
     std::string firstCall = "ad SDK call: " + c.calls.front() + "(" + (c.args.empty() ? "" : "\"" + c.args[0] + "\"") + ")";

@@ -62,7 +62,9 @@ TEST_F(GameAdManagerTest, BannerAndInterstitialPlacementsShowOnlyWithTheShieldOf
       c.placement(world());
       runFrames(120);
       EXPECT_EQ(sdkMethods(), shield ? std::vector<std::string>{} : c.shieldOff);
-      if (!shield && c.shieldOff.size() > 1) EXPECT_NEAR(sdkCallTimes()[0], 1.0, 1e-6);  // a second later
+      if (!shield && c.shieldOff.size() > 1) {
+        EXPECT_NEAR(sdkCallTimes()[0], 1.0, 1e-6);  // a second later
+      }
     }
   }
 }

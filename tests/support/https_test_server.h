@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace airtime {
@@ -25,11 +26,15 @@ struct TestAuthority {
 class HttpsTestServer {
  public:
   struct Reply {
-    int status = 200;
+    Reply(int status_ = 200, std::string body_ = {}, double delaySeconds_ = 0.0, bool sendLength_ = true,
+          std::string location_ = {})
+        : status(status_), body(std::move(body_)), delaySeconds(delaySeconds_), sendLength(sendLength_),
+          location(std::move(location_)) {}
+    int status;
     std::string body;
-    double delaySeconds = 0.0;      // before the reply is sent
-    bool sendLength = true;         // a Content-Length header; without, the body ends with the connection
-    std::string location;           // a Location header (for redirects)
+    double delaySeconds;  // before the reply is sent
+    bool sendLength;      // a Content-Length header; without, the body ends with the connection
+    std::string location; // a Location header (for redirects)
   };
 
   HttpsTestServer(const TestAuthority& authority, Reply reply);
