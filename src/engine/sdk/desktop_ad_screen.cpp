@@ -1,5 +1,6 @@
 #include "engine/sdk/desktop_ad_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -62,27 +63,37 @@ void DesktopAdScreen::render() {
   if (card == nullptr) return;
   gui_.shape({GuiShape::Kind::Box, {0.0f, 0.0f, w, h}, kShade, {}, 0.0f, 0.0f, nullptr});
   Rect panel{w * 0.2f, h * 0.2f, w * 0.6f, h * 0.6f};
+  auto row = [&panel](float top, float height) {
+    return Rect{panel.x, panel.y + panel.height * top, panel.width, panel.height * height};
+  };
+  auto text = [this](Rect where, const std::string& what, float size) {
+    gui_.shape({GuiShape::Kind::Text, where, kTitle, what, 0.0f, size, nullptr});
+  };
   gui_.shape({GuiShape::Kind::Box, panel, kPanel, {}, 12.0f, 0.0f, nullptr});
-  gui_.shape({GuiShape::Kind::Text, {panel.x, panel.y + 30.0f, panel.width, 60.0f}, kTitle, card->title, 0.0f, 40.0f,
-              nullptr});
-  gui_.shape({GuiShape::Kind::Text, {panel.x, panel.y + 100.0f, panel.width, 40.0f}, kTitle, card->detail, 0.0f, 0.0f,
-              nullptr});
+  text(row(0.06f, 0.26f), card->title, 40.0f);
+  text(row(0.34f, 0.14f), card->detail, 0.0f);
   double seconds = elapsed();
-  Rect buttonRow{panel.x + panel.width * 0.5f - 170.0f, panel.y + panel.height - 80.0f, 160.0f, 50.0f};
+  bool closable = card->closableAfter >= 0.0 && seconds >= card->closableAfter;
   if (card->playsFor > 0.0) {
     int left = static_cast<int>(std::ceil(card->playsFor - seconds));
-    gui_.label({panel.x + 40.0f, panel.y + panel.height * 0.5f, panel.width - 80.0f, 30.0f},
-               "Reward in " + std::to_string(left < 0 ? 0 : left) + " s");
-  }
-  bool closable = card->closableAfter >= 0.0 && seconds >= card->closableAfter;
-  if (!closable && card->closableAfter >= 0.0 && card->playsFor <= 0.0) {
+    text(row(0.5f, 0.14f), "Reward in " + std::to_string(left < 0 ? 0 : left) + " s", 0.0f);
+  } else if (card->closableAfter >= 0.0 && !closable) {
     int left = static_cast<int>(std::ceil(card->closableAfter - seconds));
-    gui_.label({buttonRow.x, buttonRow.y, 320.0f, 50.0f}, "Close in " + std::to_string(left) + " s");
+    text(row(0.5f, 0.14f), "Close in " + std::to_string(left) + " s", 0.0f);
   }
-  // Buttons run after drawing: closing changes the card being drawn.
-  bool action = !card->actionLabel.empty() && gui_.button(buttonRow, card->actionLabel);
-  Rect closeRect{buttonRow.x + 180.0f, buttonRow.y, buttonRow.width, buttonRow.height};
-  bool close = closable && gui_.button(closeRect, card->closeLabel);
+  // The buttons side by side, centred under the texts; they act after drawing, as closing changes the card.
+  bool hasAction = !card->actionLabel.empty();
+  int buttons = (hasAction ? 1 : 0) + (closable ? 1 : 0);
+  constexpr float kButtonWidth = 160.0f, kGap = 20.0f;
+  Rect buttonRow = row(0.7f, 0.2f);
+  buttonRow.height = std::min(buttonRow.height, 50.0f);
+  float x = panel.x + (panel.width - buttons * kButtonWidth - (buttons - 1) * kGap) * 0.5f;
+  bool action = false, close = false;
+  if (hasAction) {
+    action = gui_.button({x, buttonRow.y, kButtonWidth, buttonRow.height}, card->actionLabel);
+    x += kButtonWidth + kGap;
+  }
+  if (closable) close = gui_.button({x, buttonRow.y, kButtonWidth, buttonRow.height}, card->closeLabel);
   if (action) {
     std::function<void()> onAction = card->onAction;
     closeCurrent(false);
