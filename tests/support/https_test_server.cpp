@@ -117,7 +117,15 @@ HttpsTestServer::HttpsTestServer(const TestAuthority& authority, Reply reply) : 
   context_ = ctx;
   check(SSL_CTX_use_certificate_file(ctx, authority.certFile.c_str(), SSL_FILETYPE_PEM) == 1, "server certificate");
   check(SSL_CTX_use_PrivateKey_file(ctx, authority.keyFile.c_str(), SSL_FILETYPE_PEM) == 1, "server key");
+  listen();
+}
 
+HttpsTestServer::HttpsTestServer(Reply reply) : reply_(std::move(reply)) {
+  ignoreBrokenPipes();
+  listen();
+}
+
+void HttpsTestServer::listen() {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -137,10 +145,12 @@ HttpsTestServer::~HttpsTestServer() {
   acceptor_.join();
   for (std::thread& t : connections_) t.join();
   ::close(listener_);
-  SSL_CTX_free(static_cast<SSL_CTX*>(context_));
+  if (context_) SSL_CTX_free(static_cast<SSL_CTX*>(context_));
 }
 
-std::string HttpsTestServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+std::string HttpsTestServer::baseUrl() const {
+  return (context_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 std::vector<std::string> HttpsTestServer::requestLines() const {
   std::lock_guard lock(mutex_);
@@ -158,13 +168,20 @@ void HttpsTestServer::acceptLoop() {
 }
 
 void HttpsTestServer::serve(int socket) {
-  SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
-  SSL_set_fd(ssl, socket);
-  if (SSL_accept(ssl) == 1) {
+  SSL* ssl = nullptr;
+  if (context_) {
+    ssl = SSL_new(static_cast<SSL_CTX*>(context_));
+    SSL_set_fd(ssl, socket);
+  }
+  auto receive = [&](char* buffer, int size) { return ssl ? SSL_read(ssl, buffer, size) : static_cast<int>(::recv(socket, buffer, size, 0)); };
+  auto transmit = [&](const char* data, int size) {
+    return ssl ? SSL_write(ssl, data, size) : static_cast<int>(::send(socket, data, size, MSG_NOSIGNAL));
+  };
+  if (!ssl || SSL_accept(ssl) == 1) {
     std::string request;
     char buffer[1024];
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
-      int n = SSL_read(ssl, buffer, sizeof buffer);
+      int n = receive(buffer, sizeof buffer);
       if (n <= 0) break;
       request.append(buffer, static_cast<std::size_t>(n));
     }
@@ -179,13 +196,13 @@ void HttpsTestServer::serve(int socket) {
     if (!reply_.location.empty()) head += "Location: " + reply_.location + "\r\n";
     std::string whole = head + "\r\n" + reply_.body;
     for (std::size_t sent = 0; sent < whole.size() && !stopping_;) {
-      int n = SSL_write(ssl, whole.data() + sent, static_cast<int>(std::min<std::size_t>(whole.size() - sent, 16384)));
+      int n = transmit(whole.data() + sent, static_cast<int>(std::min<std::size_t>(whole.size() - sent, 16384)));
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
     }
-    SSL_shutdown(ssl);
+    if (ssl) SSL_shutdown(ssl);
   }
-  SSL_free(ssl);
+  if (ssl) SSL_free(ssl);
   ::close(socket);
 }
 

@@ -1,5 +1,5 @@
 // HTTPS for tests: a certificate authority made at test time, and a server on 127.0.0.1 that answers every
-// request with one reply, each connection on its own thread.
+// request with one reply, each connection on its own thread (plain HTTP too, to see it refused).
 #pragma once
 
 #include <atomic>
@@ -38,22 +38,25 @@ class HttpsTestServer {
   };
 
   HttpsTestServer(const TestAuthority& authority, Reply reply);
+  // The same over plain HTTP, with no certificate at all.
+  explicit HttpsTestServer(Reply reply);
   ~HttpsTestServer();
   HttpsTestServer(const HttpsTestServer&) = delete;
   HttpsTestServer& operator=(const HttpsTestServer&) = delete;
 
   int port() const { return port_; }
-  // "https://127.0.0.1:PORT"
+  // "https://127.0.0.1:PORT" ("http://" for a plain one)
   std::string baseUrl() const;
   // The request lines received so far ("GET /getIp HTTP/1.1").
   std::vector<std::string> requestLines() const;
 
  private:
+  void listen();
   void acceptLoop();
   void serve(int socket);
 
   Reply reply_;
-  void* context_ = nullptr;  // SSL_CTX
+  void* context_ = nullptr;  // SSL_CTX; null for plain HTTP
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -112,10 +112,10 @@ TEST_F(CurlHttpClientTest, TheWholeRequestTimesOut) {
 }
 
 TEST_F(CurlHttpClientTest, RedirectsAreFollowedOnlyToHttps) {
-  HttpsTestServer target(trusted_, {200, "moved here"});
-  std::string targetPath = "127.0.0.1:" + std::to_string(target.port()) + "/there";
-  HttpsTestServer toHttps(trusted_, {302, "", 0.0, true, "https://" + targetPath});
-  HttpsTestServer toHttp(trusted_, {302, "", 0.0, true, "http://" + targetPath});
+  HttpsTestServer secure(trusted_, {200, "moved here"});
+  HttpsTestServer plain({200, "moved here in the clear"});
+  HttpsTestServer toHttps(trusted_, {302, "", 0.0, true, secure.baseUrl() + "/there"});
+  HttpsTestServer toHttp(trusted_, {302, "", 0.0, true, plain.baseUrl() + "/there"});
 
   auto followed = fetch(trustingGet(toHttps.baseUrl()));
   EXPECT_FALSE(followed->networkError()) << followed->error();
@@ -124,6 +124,11 @@ TEST_F(CurlHttpClientTest, RedirectsAreFollowedOnlyToHttps) {
   auto refused = fetch(trustingGet(toHttp.baseUrl()));
   EXPECT_TRUE(refused->networkError());
   EXPECT_EQ(refused->text(), "");
+  EXPECT_TRUE(plain.requestLines().empty());  // never asked
+
+  // A plain address asked for directly is fetched.
+  auto direct = fetch(trustingGet(plain.baseUrl()));
+  EXPECT_EQ(direct->text(), "moved here in the clear");
 }
 
 TEST_F(CurlHttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
