@@ -33,11 +33,11 @@ void NativeMessages::deliver(const Message& message) {
     log::warning("platform message " + describe() + ": there is no such object");
     return;
   }
-  // Gathered first: a receiver may add or remove components while it runs.
+  // Gathered first: a receiver may add, remove or disable components while it runs.
   std::vector<Ref<Component>> receivers;
   for (std::size_t i = 0; i < node->componentCount(); ++i) {
     Component& c = node->component(i);
-    if (c.isActiveAndEnabled() && dynamic_cast<NativeMessageReceiver*>(&c) != nullptr) receivers.emplace_back(c);
+    if (dynamic_cast<NativeMessageReceiver*>(&c) != nullptr) receivers.emplace_back(c);
   }
   bool taken = false;
   for (const Ref<Component>& r : receivers) {
