@@ -39,7 +39,7 @@ void DesktopAdScreen::closeCurrent(bool played) {
 }
 
 void DesktopAdScreen::beginFrame() {
-  // A card may run its end and bring up the next, which may be due at once too (a 0-second video).
+  // Closing a card brings up the next, which may be due at once too (headless, one closable at once).
   while (const AdCard* card = currentCard()) {
     if (card->playsFor > 0.0 && elapsed() >= card->playsFor) {
       closeCurrent(true);
