@@ -7,8 +7,8 @@ namespace airtime {
 const char* const kUsage =
     "usage: airtime [--touch] [--seconds S] [--assets DIR] [--data-dir DIR]\n"
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
-    "                   [--track NAME]... [--set FIELD=VALUE]... [--seconds S] [--fps N] [--report FILE|-]\n"
-    "                   [--assets DIR] [--data-dir DIR]\n"
+    "                   [--track NAME]... [--set FIELD=VALUE]... [--ads-sdk reward=S|never|text=T]\n"
+    "                   [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
     "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
@@ -67,7 +67,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&
         (flag == "--scene" || flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--spawn" ||
-         flag == "--inputs" || flag == "--track" || flag == "--set"))
+         flag == "--inputs" || flag == "--track" || flag == "--set" || flag == "--ads-sdk"))
       return fail(flag + " belongs to 'airtime run'");
     if (flag == "--scene") {
       cl.scene = value;
@@ -95,6 +95,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
         return fail("--set needs FIELD=VALUE, got \"" + value + "\"");
       cl.fieldSettings.push_back({value.substr(0, equals), value.substr(equals + 1)});
+    } else if (flag == "--ads-sdk") {
+      std::string scriptError;
+      std::optional<AdSdkScript> script = parseAdSdkScript(value, scriptError);
+      if (!script) return fail(scriptError);
+      cl.adSdk = *script;
     } else if (flag == "--assets") {
       cl.assetDir = value;
     } else if (flag == "--data-dir") {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk/ad_sdk_script.h"
 #include "platform/vector.h"
 
 namespace airtime {
@@ -29,6 +30,7 @@ struct CommandLine {
   std::string inputsFile;     // run: timed control values
   std::vector<std::string> tracked;  // run: object names reported in every sample
   std::vector<FieldSetting> fieldSettings;  // run: vehicle fields set before it starts, in order
+  AdSdkScript adSdk;          // run: how the desktop ad SDK plays rewarded videos
   double seconds = 5.0;
   bool secondsGiven = false;  // play: the window closes by itself after that many seconds
   bool touch = false;         // play: show the on-screen touch controls without a touch screen

@@ -51,11 +51,13 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   ImGuiLayer gui(renderer, engine.gui(), engine.settings().getString(kGuiFontSetting, kDefaultGuiFont));
   input.setEventObserver([&gui](const SDL_Event& event) { gui.handle(event); });
   engine.addSystem(gui);
+  // Web pages open in the desktop's browser, and the clipboard is the desktop's.
+  engine.system().connectToDesktop(true);
   engine.scenes().load(0);
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now(), last = start;
   long long frames = 0;
-  while (!input.quitRequested() && !SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) {
+  while (!input.quitRequested() && !engine.quitRequested() && !SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) {
     Clock::time_point now = Clock::now();
     input.setScreenSize(renderer.width(), renderer.height());
     engine.runFrame(std::chrono::duration<double>(now - last).count());
@@ -67,6 +69,7 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
     ++frames;
     if (cl.secondsGiven && std::chrono::duration<double>(now - start).count() >= cl.seconds) break;
   }
+  engine.system().connectToDesktop(false);
   engine.removeSystem(gui);
   input.setEventObserver(nullptr);
   input.setVisibilityObserver(nullptr);

@@ -73,6 +73,7 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     if (!vehicleTemplate) return fail(error);
   }
 
+  engine.adSdk().setScript(cl.adSdk);
   std::optional<RunReport> report;
   HeadlessOptions options{cl.scene, cl.seconds, cl.fps, {}, {}, {}};
   options.afterLoad = [&]() -> std::string {

@@ -1,5 +1,11 @@
 #include "game_components.h"
 
+#include "ads/ad.h"
+#include "ads/ad_manager.h"
+#include "ads/ad_manager1.h"
+#include "ads/android_tool.h"
+#include "ads/global_interstitial_manager.h"
+#include "ads/store_links.h"
 #include "camera/camera_script2.h"
 #include "flow/platform_mover.h"
 #include "input/control_script.h"
@@ -48,6 +54,16 @@ void registerGameComponents(ComponentRegistry& registry) {
   // The driving display.
   registry.add<HUDScript>("HUDScript");
   registry.add<HUDScript2>("HUDScript2");
+  // Ads and store links.
+  registry.add<AndroidTool>("AndroidTool");
+  registry.add<AdManager1>("AdManager1");
+  registry.add<AdManager>("AdManager");
+  registry.add<Ad>("Ad");
+  registry.add<MainBanner>("MainBanner");
+  registry.add<MoreAndYs>("MoreAndYs");
+  registry.add<buyTshirt>("buyTshirt");
+  registry.add<ToPlayStore>("ToPlayStore");
+  registry.add<GlobalInterstitialManager>("GlobalInterstitialManager");
 }
 
 }  // namespace airtime

@@ -107,6 +107,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, got \"1,2,3\""},
       {"run --scene X --set boost", "--set needs FIELD=VALUE, got \"boost\""},
       {"--set boost=1", "--set belongs to 'airtime run'"},
+      {"run --scene X --ads-sdk sometimes", "--ads-sdk needs reward=SECONDS, never or text=TEXT, got \"sometimes\""},
+      {"--ads-sdk never", "--ads-sdk belongs to 'airtime run'"},
       {"--scene X", "--scene belongs to 'airtime run'"},
       {"--colour red", "unknown option --colour"},
       {"shot --scene X", "'airtime shot' needs --scene and --out"},

@@ -11,13 +11,19 @@
 #include "engine/gui/gui_state.h"
 #include "engine/input/input_state.h"
 #include "engine/input/touch_overlay.h"
+#include "engine/net/curl_http_client.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/render/graphics_state.h"
 #include "engine/scene/asset_store.h"
 #include "platform/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_runtime.h"
+#include "engine/sdk/desktop_ad_screen.h"
+#include "engine/sdk/desktop_ad_sdk.h"
+#include "engine/sdk/desktop_interstitial_networks.h"
+#include "engine/sdk/native_messages.h"
 #include "engine/storage/settings_file.h"
+#include "engine/system/desktop_system_services.h"
 #include "engine/ui/ui_system.h"
 
 namespace airtime {
@@ -55,6 +61,16 @@ class Engine {
   GuiState& gui() { return gui_; }
   GraphicsState& graphics() { return graphics_; }
   OpenAlOutput& audio() { return *audio_; }
+  // What the phone provides, on desktop: the ad SDK and its screen, the platform's messages, the two
+  // interstitial networks, the browser and clipboard.
+  DesktopAdSdk& adSdk() { return adSdk_; }
+  DesktopAdScreen& adScreen() { return adScreen_; }
+  NativeMessages& nativeMessages() { return messages_; }
+  DesktopInterstitialNetworks& interstitialNetworks() { return networks_; }
+  DesktopSystemServices& system() { return system_; }
+  // Asked for by the game (the ad SDK's QuitGame); the window and headless runs end at the end of that frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   // Silences sound while the window is minimised, and resumes it.
   void setPaused(bool paused) { audio_->setPaused(paused); }
 
@@ -66,6 +82,8 @@ class Engine {
 
  private:
   ComponentRegistry registry_;
+  CurlHttpClient http_;
+  DesktopSystemServices system_;
   Time time_;
   Scheduler scheduler_{time_};
   SettingsFile settings_;
@@ -79,6 +97,11 @@ class Engine {
   FrameLoop loop_{time_, runtime_, scheduler_, scenes_};
   TouchOverlay touchOverlay_{runtime_, input_, gui_};
   UiSystem ui_{runtime_, input_, gui_};
+  DesktopAdScreen adScreen_{time_, gui_};
+  NativeMessages messages_{runtime_};
+  DesktopAdSdk adSdk_{time_, settings_, system_, messages_, adScreen_};
+  DesktopInterstitialNetworks networks_{settings_, adScreen_};
+  bool quitRequested_ = false;
   std::unique_ptr<OpenAlOutput> audio_;
 };
 

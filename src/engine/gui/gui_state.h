@@ -56,6 +56,8 @@ class GuiState final : public Gui, public EngineSystem {
 
   // Null for none (headless).
   void setBackend(GuiBackend* backend) { backend_ = backend; }
+  // A window draws the widgets and a player can press the buttons.
+  bool hasBackend() const { return backend_ != nullptr; }
   // Every character (code point) any label or button has shown, for the font's glyph ranges.
   const std::set<char32_t>& characters() const { return characters_; }
   // Grows each time a text brings a character not seen before.

@@ -65,6 +65,7 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
     if (options.beforeFrame) options.beforeFrame();
     engine.runFrame(clock.nextFrameSeconds());
     if (options.afterFrame) options.afterFrame();
+    if (engine.quitRequested()) break;  // the game quit itself
   }
 
   result.loaded = true;

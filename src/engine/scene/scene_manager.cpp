@@ -103,6 +103,7 @@ void SceneManager::carryOut(Request& request) {
                                           : (contents.name.empty() ? request.file.stem().string() : contents.name);
   }
   lastError_.clear();
+  ++loadsCarriedOut_;
   runtime_.adopt(std::move(contents.roots), handle);
 }
 

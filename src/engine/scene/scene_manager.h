@@ -38,6 +38,7 @@ class SceneManager final : public Scenes {
   void loadFile(const std::filesystem::path& file, LoadMode mode = LoadMode::Single);
   // Carries out the loads asked for so far whose files are read; called at the start of each frame.
   void processRequests();
+  std::uint64_t loadsCarriedOut() const override { return loadsCarriedOut_; }
   // The one-line error of the last load that failed, or empty.
   const std::string& lastError() const { return lastError_; }
 
@@ -64,6 +65,7 @@ class SceneManager final : public Scenes {
   int activeIndex_ = -1;
   std::string activeName_;
   int nextHandle_ = 1;
+  std::uint64_t loadsCarriedOut_ = 0;
   std::string lastError_;
 };
 

@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include "engine/core/scheduler.h"
+#include "engine/scene/asset_store.h"
 #include "engine/scene/node_cloner.h"
+#include "engine/scene/scene_file.h"
 #include "platform/log.h"
 
 namespace airtime {
@@ -62,7 +64,37 @@ Graphics& SceneRuntime::graphics() {
   return *graphics_;
 }
 
+NativePlatform& SceneRuntime::nativePlatform() {
+  assert(nativePlatform_ && "the engine sets the native platform before the first frame");
+  return *nativePlatform_;
+}
+
+InterstitialNetworks& SceneRuntime::interstitialNetworks() {
+  assert(interstitialNetworks_ && "the engine sets the interstitial networks before the first frame");
+  return *interstitialNetworks_;
+}
+
+Http& SceneRuntime::http() {
+  assert(http_ && "the engine sets the web client before the first frame");
+  return *http_;
+}
+
+SystemServices& SceneRuntime::system() {
+  assert(system_ && "the engine sets the system services before the first frame");
+  return *system_;
+}
+
 // --- Objects ---
+
+const Node* SceneRuntime::loadResource(std::string_view path) {
+  assert(assets_ && "the engine sets the asset store before the first frame");
+  try {
+    return &assets_->templateAt("templates/" + std::string(path) + ".json");
+  } catch (const SceneFileError& e) {
+    log::error("no resource \"" + std::string(path) + "\": " + e.what());
+    return nullptr;
+  }
+}
 
 Node& SceneRuntime::createNode(std::string name) {
   auto node = std::make_unique<Node>(*this, std::move(name));

@@ -12,6 +12,7 @@
 
 namespace airtime {
 
+class AssetStore;
 class ComponentRegistry;
 class Scheduler;
 
@@ -32,6 +33,11 @@ class SceneRuntime final : public World {
   void setInput(Input& input) { input_ = &input; }
   void setGui(Gui& gui) { gui_ = &gui; }
   void setGraphics(Graphics& graphics) { graphics_ = &graphics; }
+  void setNativePlatform(NativePlatform& platform) { nativePlatform_ = &platform; }
+  void setInterstitialNetworks(InterstitialNetworks& networks) { interstitialNetworks_ = &networks; }
+  void setHttp(Http& http) { http_ = &http; }
+  void setSystem(SystemServices& system) { system_ = &system; }
+  void setAssets(AssetStore& assets) { assets_ = &assets; }
   const ComponentRegistry& registry() const { return registry_; }
 
   // --- World ---
@@ -43,11 +49,16 @@ class SceneRuntime final : public World {
   Gui& gui() override;
   Graphics& graphics() override;
   Random& random() override { return random_; }
+  NativePlatform& nativePlatform() override;
+  InterstitialNetworks& interstitialNetworks() override;
+  Http& http() override;
+  SystemServices& system() override;
   Node& createNode(std::string name) override;
   Node& instantiate(const Node& original, Node* parent = nullptr) override;
   Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
   void destroy(Node& node) override;
   void destroy(Component& component) override;
+  const Node* loadResource(std::string_view path) override;
   void keepAcrossLoads(Node& node) override;
   Node* findByName(std::string_view name) override;
   void forEachLiveComponent(const std::function<bool(Component&)>& visit) override;
@@ -110,6 +121,11 @@ class SceneRuntime final : public World {
   Input* input_ = nullptr;
   Gui* gui_ = nullptr;
   Graphics* graphics_ = nullptr;
+  NativePlatform* nativePlatform_ = nullptr;
+  InterstitialNetworks* interstitialNetworks_ = nullptr;
+  Http* http_ = nullptr;
+  SystemServices* system_ = nullptr;
+  AssetStore* assets_ = nullptr;
   RandomSource random_;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;

@@ -194,5 +194,28 @@ TEST_F(LogTest, ConcurrentMessagesStayWholeLines) {
   }
 }
 
+TEST(LogPrintable, EscapesControlsBackslashesAndBrokenUtf8AndKeepsTheRest) {
+  struct Case {
+    std::string text;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"当前城市北京市", "当前城市北京市"},
+      {"plain \"quoted\" text", "plain \"quoted\" text"},
+      {"two\nlines\r\n", "two\\nlines\\r\\n"},
+      {"tab\there", "tab\\there"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"\x7f", "\\x7f"},
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\xe5\x8c", "\\xe5\\x8c"},              // a sequence cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},              // an overlong slash
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},  // an emoji stays
+  };
+  for (const Case& c : cases) EXPECT_EQ(log::printable(c.text), c.printed) << c.text;
+}
+
 }  // namespace
 }  // namespace airtime

@@ -1,0 +1,47 @@
+// Placement triggers on screen objects, and the menu's ad and store buttons.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace airtime {
+
+class Node;
+
+enum class AdType { NewScene = 0, Pause = 1, EndGame = 2 };
+inline constexpr std::array<std::string_view, 3> kAdTypeNames = {"NewScene", "Pause", "EndGame"};
+
+// Each time it is enabled, asks for its placement: NewScene; Pause (game time runs for the interstitial 1 s
+// later, and stops again at 1.2 s); EndGame (with itself as host and nothing to run after).
+class Ad final : public Component {
+ public:
+  AdType type = AdType::NewScene;
+
+  void visitFields(FieldVisitor& f) override;
+  void onEnable() override;
+  // Stops game time (time scale 0).
+  void time();
+};
+
+// The banner, each time it is enabled.
+class MainBanner final : public Component {
+ public:
+  void onEnable() override;
+};
+
+// A menu's privacy and more-games buttons.
+class MoreAndYs final : public Component {
+ public:
+  Ref<Node> privacyPanel;
+
+  void visitFields(FieldVisitor& f) override;
+  // The platform's privacy page.
+  void showYs();
+  // The platform's more-games page.
+  void more();
+};
+
+}  // namespace airtime
