@@ -87,7 +87,9 @@ TEST(HudOnTheProvingGround, AGroundCrashReadsCrashedWhileTheEngineIsOff) {
       EXPECT_TRUE(crashing) << "nothing but a recovery ends a crash";
       EXPECT_EQ(s["hud"]["stunt"], kCrashedText);
       // The physics step after the one that crashed it switches the engine off.
-      if (t > crashedAt) EXPECT_FALSE(v["ignition"].get<bool>());
+      if (t > crashedAt) {
+        EXPECT_FALSE(v["ignition"].get<bool>());
+      }
     }
     ASSERT_GE(crashedAt, 0.0) << "it crashed";
     EXPECT_LT(crashedAt, 10.0 - 3.0) << "and stayed crashed on screen for seconds";
