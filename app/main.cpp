@@ -16,6 +16,7 @@
 #include "engine/render/screenshot.h"
 #include "game_components.h"
 #include "run_command.h"
+#include "spawn_override.h"
 
 namespace airtime {
 namespace {
@@ -25,21 +26,29 @@ void toggleFullscreen(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// What playInWindow returns when no window opens.
+constexpr int kNoWindow = -1;
+
+// The spawn of --spawn for the scene just loaded, if one was given: empty, or what is wrong.
+std::string spawnAfterLoad(Engine& engine, const CommandLine& cl) {
+  return cl.spawn ? applySpawn(engine, *cl.spawn) : std::string();
+}
+
 // The game window at scene 0 on the real clock, until the player closes it (or --seconds have passed).
-// F11 and Alt+Enter toggle full screen; sound pauses while the window is minimised or hidden. Returns false
-// when no window opens.
-bool playInWindow(Engine& engine, const CommandLine& cl) {
+// F11 and Alt+Enter toggle full screen; sound pauses while the window is minimised or hidden. Returns the exit
+// code, or kNoWindow when no window opens.
+int playInWindow(Engine& engine, const CommandLine& cl) {
   Renderer renderer(engine.world(), {1280, 720, "Airtime", true, false});
   if (!renderer.ok()) {
     std::fprintf(stderr, "airtime: no game window: %s\n", renderer.error().c_str());
-    return false;
+    return kNoWindow;
   }
   InputMap map;
   try {
     map = readInputMap(engine.assets().root() / "input_map.json");
   } catch (const InputMapError& e) {
     std::fprintf(stderr, "airtime: %s\n", e.what());
-    return false;
+    return kNoWindow;
   }
   // Keys and pads reach the game through the input state, which polls the window's events each frame.
   SdlInput input(engine.input(), engine.time(), std::move(map));
@@ -54,10 +63,17 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   // Web pages open in the desktop's browser, and the clipboard is the desktop's.
   engine.system().connectToDesktop(true);
   engine.scenes().load(0);
+  engine.scenes().processRequests();
+  int code = 0;
+  if (std::string error = spawnAfterLoad(engine, cl); !error.empty()) {
+    std::fprintf(stderr, "airtime: %s\n", error.c_str());
+    code = 1;
+  }
   using Clock = std::chrono::steady_clock;
   Clock::time_point start = Clock::now(), last = start;
   long long frames = 0;
-  while (!input.quitRequested() && !engine.quitRequested() && !SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) {
+  while (code == 0 && !input.quitRequested() && !engine.quitRequested() &&
+         !SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) {
     Clock::time_point now = Clock::now();
     input.setScreenSize(renderer.width(), renderer.height());
     engine.runFrame(std::chrono::duration<double>(now - last).count());
@@ -75,8 +91,9 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   input.setVisibilityObserver(nullptr);
   engine.removeSystem(renderer);
   engine.input().setSource(nullptr);
-  std::printf("airtime: played \"%s\" in a window for %lld frames\n", engine.scenes().activeName().c_str(), frames);
-  return true;
+  if (code == 0)
+    std::printf("airtime: played \"%s\" in a window for %lld frames\n", engine.scenes().activeName().c_str(), frames);
+  return code;
 }
 
 int play(Engine& engine, const CommandLine& cl) {
@@ -84,9 +101,11 @@ int play(Engine& engine, const CommandLine& cl) {
     std::fprintf(stderr, "airtime: the build list has no scenes\n");
     return 1;
   }
-  if (displayAvailable() && playInWindow(engine, cl)) return 0;
+  if (displayAvailable())
+    if (int code = playInWindow(engine, cl); code != kNoWindow) return code;
   // With no display the game plays its first scene headless on the virtual clock.
-  HeadlessOptions options{engine.scenes().build().at(0).name, cl.seconds, cl.fps, {}, {}, {}};
+  HeadlessOptions options{engine.scenes().build().at(0).name, cl.seconds, cl.fps,
+                          [&] { return spawnAfterLoad(engine, cl); }, {}, {}};
   std::printf("airtime: no display; playing scene 0 headless for %.1f s\n", options.seconds);
   HeadlessResult result = runHeadless(engine, options);
   if (!result.loaded) {
@@ -99,7 +118,9 @@ int play(Engine& engine, const CommandLine& cl) {
 }
 
 int shot(Engine& engine, const CommandLine& cl) {
-  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile});
+  ShotOptions options{cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile};
+  options.afterLoad = [&] { return spawnAfterLoad(engine, cl); };
+  ShotResult result = takeShot(engine, options);
   if (!result.ok) {
     std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
     return 2;

@@ -12,6 +12,7 @@
 #include "platform/touch_controls.h"
 #include "input_script.h"
 #include "run_report.h"
+#include "spawn_override.h"
 #include "vehicle_settings.h"
 
 namespace airtime {
@@ -79,15 +80,15 @@ int runCommand(Engine& engine, const CommandLine& cl) {
   options.afterLoad = [&]() -> std::string {
     report.emplace(engine, engine.scenes().activeName(), cl.vehicle, cl.fps, cl.tracked);
     ControlScript* hub = engine.world().findFirstActive<ControlScript>();
-    if ((vehicleTemplate || cl.spawn) && !hub)
-      return "scene \"" + engine.scenes().activeName() + "\" has no control hub to take --vehicle or --spawn";
+    if (vehicleTemplate && !hub)
+      return "scene \"" + engine.scenes().activeName() + "\" has no control hub to take --vehicle";
     if (vehicleTemplate) {
       if (hub->vehicles.empty()) hub->vehicles.resize(1);
       hub->vehicles[0] = const_cast<Node*>(vehicleTemplate);
     }
     if (cl.spawn) {
-      hub->spawnPointSet = cl.spawn->position;
-      hub->spawnRotation = euler(0, cl.spawn->heading, 0) * Vector3::forward();
+      std::string error = applySpawn(engine, *cl.spawn);
+      if (!error.empty()) return error;
     }
     if (inputs) {
       for (const std::string& name : inputs->tappedButtons()) {

@@ -10,6 +10,12 @@ void CameraScript_2::visitFields(FieldVisitor& f) {
   field(f, "autoLook", autoLook);
 }
 
+void CameraScript_2::followVehicle(Node& vehicle) {
+  if (target == &vehicle && targetScript) return;
+  target = vehicle;
+  startFollowing();
+}
+
 const ControlValues& CameraScript_2::controls() const { return ControlScript2::shared; }
 
 void CameraScript_2::adjustStartDistance() { distance += targetScript->camZoom; }

@@ -35,6 +35,8 @@ void HUDScript::runStuntState(const VehicleParent& v) {
     stuntTimer = kStuntTimerFull;
   } else {
     stunting = false;
+    // A crashed vehicle keeps its line in view until it is recovered.
+    if (v.crashing) stuntTimer = kStuntTimerFull;
   }
 }
 
@@ -43,7 +45,12 @@ void HUDScript::writeStuntLine(const VehicleParent& v) {
     if (!wasStunting) stuntTextPrev = shownText(HudText::StuntScore);
     float metres = stuntIndicate == kDriftLabel ? v.driftDist : std::max(v.airDistance, v.airHeight);
     setText(HudText::StuntScore, stuntLineText(stuntIndicate, metres, distUnit, distUnit2));
-  } else if (v.crashing && stuntIndicate == kJumpLabel) {
+  } else if (v.crashing) {
+    // Every crash reads "Crashed", on the ground as in the air. A jump that ends in one loses its line; the
+    // line of an earlier stunt moves down to the small line.
+    std::string shown = shownText(HudText::StuntScore);
+    bool jumpLost = wasStunting && stuntIndicate == kJumpLabel;
+    if (shown != kCrashedText && !jumpLost) stuntTextPrev = shown;
     setText(HudText::StuntScore, std::string(kCrashedText));
   }
   copyToShadows(HudText::StuntScore, shownText(HudText::StuntScore));

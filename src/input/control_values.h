@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/material.h"
 #include "platform/node.h"
 
 namespace airtime {
@@ -20,6 +21,8 @@ struct ControlValues {
   Vector3 spawnPoint;
   Vector3 spawnRot;
   Ref<Node> cam;
+  // One per boost type, for the vehicle variants' boost flames.
+  std::vector<Ref<Material>> boostMaterials;
   bool metricUnits = false;
   Ref<Node> tireMark;
   int tireMarkLength = 0;

@@ -138,13 +138,21 @@ void VehicleParent::onContactEnd(const Collision&) {
   if (emitter && hitSource && !emitter->isStopped()) emitter->stop();
 }
 
+// Each of the body's colliders enters and leaves on its own: the vehicle is in the water while any is in.
 void VehicleParent::onTriggerEnter(Collider& other) {
-  if (other.node().layer() == kWaterLayer) inWater = true;
+  if (other.node().layer() != kWaterLayer) return;
+  ++waterTouches_;
+  inWater = true;
 }
 
 void VehicleParent::onTriggerExit(Collider& other) {
-  if (other.node().layer() == kWaterLayer) inWater = false;
+  if (other.node().layer() != kWaterLayer) return;
+  waterTouches_ = std::max(0, waterTouches_ - 1);
+  inWater = waterTouches_ > 0;
 }
+
+// A vehicle switched off hears no more exits; switched on again, it hears an entry for each collider in water.
+void VehicleParent::onDisable() { waterTouches_ = 0; }
 
 void VehicleParent::offset() {
   RigidBody* self = body();

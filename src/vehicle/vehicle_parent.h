@@ -259,6 +259,7 @@ class VehicleParent : public Component {
   void onPhysicsStep() override;
   void onFrame() override;
   void onDestroy() override;
+  void onDisable() override;
   void onContactBegin(const Collision& collision) override;
   void onContactStay(const Collision& collision) override;
   void onContactEnd(const Collision& collision) override;
@@ -423,6 +424,8 @@ class VehicleParent : public Component {
   void subscribeToPumpButton();
   Ref<TouchButton> pumpButton_;
   HandlerId pumpHandler_ = 0;
+  // How many of the body's colliders are inside water volumes.
+  int waterTouches_ = 0;
 
   // True while the engine is off because a crash switched it off.
   bool engineStoppedByCrash_ = false;

@@ -599,16 +599,23 @@ TEST_F(ChaseCamera, StartAddsTheVehiclesAngleChangeAndTheVariantItsZoom) {
   }
 }
 
+// The watcher points both cameras the way their hubs would: the vehicle menu adds the zoom for the chase
+// camera, the variant's start routine adds it itself. Either way it counts once.
 TEST_F(ChaseCamera, FollowVehicleAddsTheZoomOnceAndLeavesAFollowedVehicleAlone) {
   auto& chase = world().createNode("Chase").addComponent<CameraScript>();
+  auto& second = world().createNode("Second").addComponent<CameraScript_2>();
   vehicle_->camZoom = 2.0f;
   vehicle_->camAngleChange = 5.0f;
-  chase.followVehicle(*car_);
-  chase.followVehicle(*car_);
-  EXPECT_EQ(chase.target.get(), car_);
-  EXPECT_EQ(chase.targetScript.get(), vehicle_);
-  EXPECT_FLOAT_EQ(chase.distance, 11.0f);
-  EXPECT_FLOAT_EQ(chase.angle, 30.0f);
+  for (CameraScript* camera : {static_cast<CameraScript*>(&chase), static_cast<CameraScript*>(&second)}) {
+    SCOPED_TRACE(camera->node().name());
+    camera->followVehicle(*car_);
+    camera->followVehicle(*car_);
+    EXPECT_EQ(camera->target.get(), car_);
+    EXPECT_EQ(camera->targetScript.get(), vehicle_);
+    EXPECT_FLOAT_EQ(camera->distance, 11.0f);
+    EXPECT_FLOAT_EQ(camera->initialDistance, 11.0f);
+    EXPECT_FLOAT_EQ(camera->angle, 30.0f);
+  }
 }
 
 TEST_F(ChaseCamera, VariantReadsTheSecondHubsNamesAndTurnsWithTheVehiclesSpeedInTheCar) {

@@ -138,7 +138,10 @@ TEST_F(ControlHubs, StartPublishesEveryNameAndSettingIntoTheClassesOwnSet) {
   };
   std::string fields = R"(, "spawnPointSet": [1, 2, 3], "spawnRotation": [0, 0, -1], "useMetricUnits": true,
                            "tireMarkObject": "cam", "tireMarkLengthSet": 50, "tireMarkQualitySet": 4,
-                           "tireMarkTimeSet": 2000)";
+                           "tireMarkTimeSet": 2000,
+                           "hudBoostMaterials": ["@materials/plain.material.json", "@materials/chain.material.json"])";
+  writeAsset("materials/plain.material.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
+  writeAsset("materials/chain.material.json", R"({"colors": {"_Color": [0, 0, 1, 1]}})");
   for (const Name& n : names) fields += std::string(", \"") + n.field + "\": \"my " + n.field + "\"";
 
   for (const HubClass& hubClass : kHubClasses) {
@@ -155,6 +158,9 @@ TEST_F(ControlHubs, StartPublishesEveryNameAndSettingIntoTheClassesOwnSet) {
     EXPECT_EQ(out.tireMarkLength, 50);
     EXPECT_EQ(out.tireMarkQuality, 4);
     EXPECT_EQ(out.tireMarkTime, 2000);
+    ASSERT_EQ(out.boostMaterials.size(), 2u);
+    EXPECT_EQ(out.boostMaterials[0]->path(), "materials/plain.material.json");
+    EXPECT_EQ(out.boostMaterials[1]->color(), (Color{0, 0, 1, 1}));
     for (const HubClass& c : kHubClasses) {
       if (&c != &hubClass) {
         EXPECT_EQ(c.published().accelAxisStatic, "untouched") << c.name;

@@ -209,6 +209,25 @@ TEST_F(VehicleFrameUpdate, PlainBoostStartsOnAPartMeterCostsOnePercentBurnsPerFr
   EXPECT_FLOAT_EQ(car.maxSpeed, car.tempMaxSpeed) << "the limit follows at the next frame's start";
 }
 
+// canBoost guards the stop as it guards the start: a vehicle that may not boost leaves its boost state alone.
+TEST_F(VehicleFrameUpdate, ABoostIsStoppedOnlyWhileTheVehicleCanBoost) {
+  TestVehicle v = boostingCar(0);
+  VehicleParent& car = *v.controller;
+  car.boost = 0.5f;
+  press("Boost");
+  ASSERT_TRUE(car.boosting);
+  car.canBoost = false;
+  car.boostPower = 2.0f;
+  release("Boost");
+  EXPECT_FALSE(car.wantsToBoost);
+  EXPECT_TRUE(car.boosting);
+  EXPECT_FLOAT_EQ(car.boostPower, 2.0f) << "the plain boost's power is not reset either";
+  car.canBoost = true;
+  frame();
+  EXPECT_FALSE(car.boosting);
+  EXPECT_FLOAT_EQ(car.boostPower, car.initialBoostPower);
+}
+
 TEST_F(VehicleFrameUpdate, BurstNeedsAFullMeterAndRunsOnAfterReleaseUntilEmpty) {
   TestVehicle v = boostingCar(2);
   VehicleParent& car = *v.controller;

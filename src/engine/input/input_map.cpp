@@ -60,14 +60,16 @@ std::vector<T> listAt(const json& value, const std::string& path, Read read) {
 }
 
 InputMap::Axis axisAt(const std::string& name, const json& j, const std::string& path) {
-  constexpr std::string_view kKeys[] = {"positive",    "negative",    "padAxis", "invert",  "padPositive",
-                                        "padNegative", "sensitivity", "gravity", "deadZone"};
+  constexpr std::string_view kKeys[] = {"positive",    "negative",    "padAxis",     "padNegativeAxis",
+                                        "invert",      "padPositive", "padNegative", "sensitivity",
+                                        "gravity",     "deadZone"};
   checkKeys(j, path, kKeys, "an axis");
   InputMap::Axis axis;
   axis.name = name;
   if (const json* v = member(j, "positive")) axis.positive = listAt<SDL_Keycode>(*v, path + "/positive", keyAt);
   if (const json* v = member(j, "negative")) axis.negative = listAt<SDL_Keycode>(*v, path + "/negative", keyAt);
   if (const json* v = member(j, "padAxis")) axis.padAxis = padAxisAt(*v, path + "/padAxis");
+  if (const json* v = member(j, "padNegativeAxis")) axis.padNegativeAxis = padAxisAt(*v, path + "/padNegativeAxis");
   if (const json* v = member(j, "invert")) {
     if (!v->is_boolean()) throw JsonFieldError(path + "/invert", "expected true or false, got " + describeJson(*v));
     axis.invert = v->get<bool>();
@@ -191,10 +193,14 @@ float InputMapper::step(const InputMap::Axis& axis, float& keyValue, float secon
 }
 
 float InputMapper::padValue(const InputMap::Axis& axis) const {
+  auto read = [this](SDL_GameControllerAxis a) {
+    return a == SDL_CONTROLLER_AXIS_INVALID ? 0.0f : padAxes_[static_cast<std::size_t>(a)];
+  };
   float value = 0.0f;
-  if (axis.padAxis != SDL_CONTROLLER_AXIS_INVALID) {
-    float raw = padAxes_[static_cast<std::size_t>(axis.padAxis)];
+  if (axis.padAxis != SDL_CONTROLLER_AXIS_INVALID || axis.padNegativeAxis != SDL_CONTROLLER_AXIS_INVALID) {
+    float raw = read(axis.padAxis);
     if (axis.invert) raw = -raw;
+    raw = std::clamp(raw - read(axis.padNegativeAxis), -1.0f, 1.0f);
     float size = std::abs(raw);
     if (size > axis.deadZone) value = std::copysign((size - axis.deadZone) / (1.0f - axis.deadZone), raw);
   }

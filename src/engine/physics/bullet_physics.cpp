@@ -21,8 +21,9 @@ enum Group : int {
   kKinematicGroup = 4,
   kStaticTriggerGroup = 8,
   kMovingTriggerGroup = 16,
+  kWheelProbeGroup = 32,
 };
-constexpr int kAllGroups = 31;
+constexpr int kAllGroups = 63;
 
 // The hit of one of Bullet's closest-hit results, whose fraction runs along a probe `length` long.
 template <class Result>
@@ -35,7 +36,9 @@ int maskOf(int group) {
   switch (group) {
     case kStaticGroup: return kDynamicGroup | kMovingTriggerGroup;
     case kKinematicGroup: return kDynamicGroup | kStaticTriggerGroup | kMovingTriggerGroup;
-    case kStaticTriggerGroup: return kDynamicGroup | kKinematicGroup | kMovingTriggerGroup;
+    case kStaticTriggerGroup: return kDynamicGroup | kKinematicGroup | kMovingTriggerGroup | kWheelProbeGroup;
+    // A wheel's tyre meets trigger volumes only: the wheel itself finds its ground.
+    case kWheelProbeGroup: return kStaticTriggerGroup | kMovingTriggerGroup;
     default: return kAllGroups;
   }
 }
@@ -299,6 +302,34 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   world_->addCollisionObject(s.object.get(), group, maskOf(group));
 }
 
+void BulletPhysics::placeWheelProbes() {
+  for (WheelCollider* wheel : wheels_) {
+    Collider::State& s = wheel->state();
+    if (wheel->radius <= 0.0f) {
+      removeOwnObject(*wheel);
+      continue;
+    }
+    if (!s.object) {
+      s.shape = std::make_unique<btSphereShape>(wheel->radius);
+      s.object = std::make_unique<btCollisionObject>();
+      s.object->setCollisionShape(s.shape.get());
+      s.link = ObjectLink{};
+      s.link.collider = wheel;
+      s.object->setUserPointer(&s.link);
+      s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+      s.object->setActivationState(DISABLE_DEACTIVATION);
+      world_->addCollisionObject(s.object.get(), kWheelProbeGroup, maskOf(kWheelProbeGroup));
+    }
+    auto& sphere = static_cast<btSphereShape&>(*s.shape);
+    if (sphere.getRadius() != wheel->radius) sphere.setUnscaledRadius(wheel->radius);
+    Vector3 centre;
+    Quaternion turn;
+    wheel->worldPose(centre, turn);
+    s.object->setWorldTransform(toBt(centre, turn));
+    world_->updateSingleAabb(s.object.get());
+  }
+}
+
 void BulletPhysics::buildBody(RigidBody& body) {
   RigidBody::State& s = body.state();
   removeBodyObject(body);
@@ -432,7 +463,7 @@ void BulletPhysics::pushPoses() {
   }
   for (Collider* c : colliders_) {
     Collider::State& s = c->state();
-    if (!s.object) continue;
+    if (!s.object || !c->hasShape()) continue;  // wheel probes follow their wheels (placeWheelProbes)
     btTransform pose = ownPose(*c);
     if (!(pose == s.object->getWorldTransform())) {
       s.object->setWorldTransform(pose);
@@ -481,6 +512,7 @@ void BulletPhysics::physicsStep(float stepSeconds) {
   applyDamping(stepSeconds);
   refreshMaterials();
   for (WheelCollider* w : wheels_) w->simulate(stepSeconds);
+  placeWheelProbes();
   for (RigidBody* b : bodies_)
     if (b->state().body) b->state().velocityBeforeStep = fromBt(b->state().body->getLinearVelocity());
   world_->stepSimulation(stepSeconds, 0, stepSeconds);

@@ -69,6 +69,9 @@ class BulletPhysics final : public Physics, public EngineSystem {
   void buildOwnObject(Collider& collider);
   void removeOwnObject(Collider& collider);
   void removeBodyObject(RigidBody& body);
+  // Each wheel's tyre as trigger volumes see it, where the wheel has just put it: a sphere of the wheel's
+  // radius at its centre that no solid, ray or sweep meets.
+  void placeWheelProbes();
   void pushPoses();
   void pullPoses();
   void applyDamping(float step);

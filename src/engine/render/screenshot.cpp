@@ -15,7 +15,7 @@ void useOffscreenVideoWithoutDisplay() {
 
 ShotResult takeShot(Engine& engine, const ShotOptions& options) {
   ShotResult shot;
-  HeadlessOptions run{options.scene, options.seconds, options.fps, {}, {}, {}};
+  HeadlessOptions run{options.scene, options.seconds, options.fps, options.afterLoad, {}, {}};
   HeadlessResult played = runHeadless(engine, run);
   if (!played.loaded) {
     shot.error = played.error;

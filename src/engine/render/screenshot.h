@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ShotOptions {
   int height = 720;
   std::string pngFile;  // empty: keep the pixels only
   bool gles = false;    // draw with OpenGL ES 3.0 and GLSL ES 3.00
+  // Once the scene's objects exist, before their first frame; a text it returns is an error.
+  std::function<std::string()> afterLoad = nullptr;
 };
 
 struct ShotResult {
