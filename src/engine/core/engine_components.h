@@ -39,6 +39,7 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<Text>("Text");
   registry.add<Button>("Button");
   registry.add<Slider>("Slider");
+  registry.add<ScrollRect>("ScrollRect");
   registry.add<EventSystem>("EventSystem");
 }
 
