@@ -13,7 +13,7 @@ class Engine;
 class SceneRuntime;
 
 struct HeadlessOptions {
-  std::string scene;  // a build-list name or a scene file path
+  std::string scene;  // a build-list name, a build index (digits only) or a scene file path
   double seconds = 5.0;
   double fps = 60.0;
   // Once the scene's objects exist, before their first frame (to adjust them); a text it returns is an error

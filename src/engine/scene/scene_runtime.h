@@ -71,6 +71,8 @@ class SceneRuntime final : public World {
   // Destroys at once every top node of that scene (of every scene but kKeptHandle for `allButKept`).
   void unloadScene(int sceneHandle);
   void unloadAllButKept();
+  // True while unloadScene or destroyEverything runs the destroyed objects' last hooks.
+  bool tearingDown() const { return tearingDown_; }
   int activeSceneHandle() const { return activeSceneHandle_; }
   void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
   std::size_t rootCount() const { return roots_.size(); }
@@ -115,6 +117,7 @@ class SceneRuntime final : public World {
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;
   int activeSceneHandle_ = 0;
+  bool tearingDown_ = false;
   std::vector<Ref<Node>> nodesToDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
 };
