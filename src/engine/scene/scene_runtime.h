@@ -8,6 +8,7 @@
 
 #include "engine/core/random_source.h"
 #include "engine/scene/hook_order.h"
+#include "engine/state_machine/state_machine_list.h"
 #include "platform/world.h"
 
 namespace airtime {
@@ -33,6 +34,7 @@ class SceneRuntime final : public World {
   void setGui(Gui& gui) { gui_ = &gui; }
   void setGraphics(Graphics& graphics) { graphics_ = &graphics; }
   const ComponentRegistry& registry() const { return registry_; }
+  StateMachineList& stateMachines() { return stateMachines_; }
 
   // --- World ---
   Time& time() override { return time_; }
@@ -113,6 +115,7 @@ class SceneRuntime final : public World {
   Gui* gui_ = nullptr;
   Graphics* graphics_ = nullptr;
   RandomSource random_;
+  StateMachineList stateMachines_;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;
