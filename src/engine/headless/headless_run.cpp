@@ -67,7 +67,10 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
   VirtualClock clock(options.fps);
   long long frames = std::max(1LL, std::llround(options.seconds * options.fps));
   for (long long i = 0; i < frames; ++i) {
-    if (options.beforeFrame) options.beforeFrame();
+    if (options.beforeFrame) {
+      result.error = options.beforeFrame();
+      if (!result.error.empty()) return result;
+    }
     engine.runFrame(clock.nextFrameSeconds());
     if (options.afterFrame) options.afterFrame();
   }
