@@ -128,6 +128,7 @@ json RunReport::sample() const {
         Rect r = element->rect();
         t["screenRect"] = json::array({r.x, r.y, r.width, r.height});
       }
+      if (const Text* text = first->getComponent<Text>()) t["text"] = text->text;
     }
     s["tracked"][name] = std::move(t);
   }

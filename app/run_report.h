@@ -8,7 +8,7 @@
 //            "stuntPoints": "Stunt: 0"},
 //    "flow": {"scene": "Menu", "index": 2, "timeScale": 1, "states": {"Menu Flow": "Choosing"}}}
 // t is the run's clock (game time follows it while the time scale is 1). A tracked UI element adds its
-// "screenRect" [x, y, width, height] in pixels from the screen's top-left. "flow" is the scene running (index
+// "screenRect" [x, y, width, height] in pixels from the screen's top-left, a UI text its "text". "flow" is the scene running (index
 // null for a scene file outside the build) and each live state machine's state, by the machine's name.
 // "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its position, rotation (Euler
 // angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the

@@ -13,6 +13,8 @@ class RunRecord : public Component {
   Ref<ControlScript> hub;  // whose vehicle counts; the scene's first when not set
 
   void visitFields(FieldVisitor& f) override;
+  // After the vehicle's frame update, as the display: the frame that lands a jump still shows its length.
+  int executionOrder() const override { return execution_order::kHud; }
   void onStart() override;
   void onFrame() override;
 
