@@ -77,7 +77,7 @@ TEST_F(LoadLevelStep, MenusLoadAtOnceAndOtherScenesThroughTheStartOfLevelPlaceme
     EXPECT_EQ(machine.currentState(), "Loaded");
     EXPECT_EQ(engine().time().frameCount(), frame);
     EXPECT_EQ(engine().scenes().activeName(), "Here");
-    EXPECT_EQ(placements_.held.size(), c.throughTheAd ? 1u : 0u);
+    ASSERT_EQ(placements_.held.size(), c.throughTheAd ? 1u : 0u);
     runFrames(2);
     EXPECT_EQ(engine().scenes().activeName(), c.throughTheAd ? "Here" : c.scene);  // the reward box still shows
     if (c.throughTheAd) {

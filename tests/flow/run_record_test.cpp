@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "flow/run_record.h"
 #include "flow/run_record_rules.h"
+#include "game_components.h"
+#include "support/test_engine.h"
+#include "vehicle/vehicle_parent.h"
 
 namespace airtime {
 namespace {
@@ -60,6 +64,49 @@ TEST(RunTally, Texts) {
   EXPECT_EQ(distanceText(14.2f, true), "14 m");
   EXPECT_EQ(distanceText(14.2f, false), "16 yds");
   EXPECT_EQ(distanceText(1000.0f, true), "1,000 m");
+}
+
+// Plays a vehicle's part on a switched-off VehicleParent: the ground contact in the physics step, the flight's
+// length in the frame update (at the vehicle's place in the order), one scripted frame after the other.
+class ScriptedFlight : public Component {
+ public:
+  struct Frame {
+    bool grounded;
+    float airDistance;
+  };
+  static inline std::vector<Frame> script;
+  int executionOrder() const override { return execution_order::kVehicle; }
+  void onPhysicsStep() override { vehicle().oneGrounded = now().grounded; }
+  void onFrame() override {
+    vehicle().airDistance = now().airDistance;
+    ++frame_;
+  }
+
+ private:
+  VehicleParent& vehicle() { return *node().getComponent<VehicleParent>(); }
+  const Frame& now() const { return script[std::min(frame_, script.size() - 1)]; }
+  std::size_t frame_ = 0;
+};
+
+class RunRecordInALevel : public EngineTest {};
+
+TEST_F(RunRecordInALevel, TheFrameThatEndsAJumpStillCountsItsLength) {
+  // The vehicle lands in the physics step of the frame after its last flight frame, and its frame update
+  // then clears the length: the record must have read the last flight frame after the vehicle wrote it.
+  ScriptedFlight::script = {{true, 0}, {false, 4}, {false, 9}, {false, 13.6f}, {true, 0}, {true, 0}};
+  writeAsset("scenes/s.json", R"({"nodes": [
+    {"id": "car", "name": "Car", "components": [{"type": "VehicleParent", "enabled": false}, {"type": "ScriptedFlight"}]},
+    {"id": "hub", "name": "Hub", "components": [{"type": "ControlScript", "newVehicle": "car"}]},
+    {"name": "Flow", "components": [{"type": "RunRecord", "hub": "hub"}]}]})");
+  writeAsset("build.json", R"({"scenes": [{"name": "S", "file": "scenes/s.json"}]})");
+  registerGameComponents(engine().registry());
+  engine().registry().add<ScriptedFlight>("ScriptedFlight");
+  engine().scenes().load(0);
+  engine().time().setFixedDeltaTime(0.02f);  // one physics step a frame at 50 frames a second
+  runFrames(static_cast<int>(ScriptedFlight::script.size()), 50.0);
+  const RunTally& run = world().findByName("Flow")->getComponent<RunRecord>()->tally();
+  EXPECT_FLOAT_EQ(run.bestJump, 13.6f);
+  EXPECT_NEAR(run.seconds, 0.12f, 1e-5f);
 }
 
 }  // namespace

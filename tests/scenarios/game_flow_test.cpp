@@ -128,6 +128,34 @@ TEST_F(GameFlow, FromTheTitleThroughTheMenuToTheEndOfRidgeRunAndOnToTheNextLevel
   EXPECT_LT(last["tracked"]["Proving Ground Picture"]["screenRect"][0].get<float>(), 0.0f);
 }
 
+TEST_F(GameFlow, ThePauseScreenStopsGameTimeAndStillTakesItsKeys) {
+  std::filesystem::path inputs = data_.path() / "inputs.json";
+  std::filesystem::path report = data_.path() / "report.json";
+  writeBytes(inputs, R"({"keys": [{"t": 0, "accel": 1}, {"t": 1.0, "clicks": ["PauseButton"]},
+                                   {"t": 2.0, "clicks": ["ResumeButton"]}, {"t": 2.5, "clicks": ["PauseButton"]},
+                                   {"t": 3.0, "clicks": ["PauseMenuButton"]}]})");
+  ProcessOutcome o = runAirtime("run --scene \"Ridge Run\" --seconds 3.5 --inputs " + inputs.string() + " --report " +
+                                report.string() + " --data-dir " + data_.path().string());
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  json samples = json::parse(readBytes(report))["samples"];
+  std::vector<std::string> seen;  // scene, state and time scale, each change once
+  double frozenZ = -1.0;
+  for (const json& s : samples) {
+    const json& flow = s["flow"];
+    std::string state = flow["states"].value("Level Flow", std::string("-"));
+    std::string now = flow["scene"].get<std::string>() + " " + state + " " + std::to_string(flow["timeScale"].get<int>());
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    // While paused the car stands still.
+    if (state == "Paused" && s["t"].get<double>() < 2.0) {
+      double z = s["vehicle"]["position"][2];
+      if (frozenZ < 0.0) frozenZ = z;
+      EXPECT_EQ(z, frozenZ);
+    }
+  }
+  EXPECT_THAT(seen, testing::ElementsAre("Ridge Run Driving 1", "Ridge Run Paused 0", "Ridge Run Driving 1",
+                                         "Ridge Run Paused 0", "Menu - 1"));
+}
+
 TEST_F(GameFlow, AClickOnAButtonTheSceneLacksEndsTheRunInOneLine) {
   std::filesystem::path inputs = data_.path() / "inputs.json";
   struct {
