@@ -64,17 +64,18 @@ InputScript InputScript::read(const std::filesystem::path& file) {
           buttons.push_back(b.get<std::string>());
         }
         key.buttons = std::move(buttons);
-      } else if (name == "taps") {
-        if (!value.is_array()) fail(at, "expected a list of touch button names");
+      } else if (name == "taps" || name == "clicks") {
+        const char* what = name == "taps" ? "expected a list of touch button names" : "expected a list of button names";
+        if (!value.is_array()) fail(at, what);
         for (const json& b : value) {
-          if (!b.is_string()) fail(at, "expected a list of touch button names");
-          key.taps.push_back(b.get<std::string>());
+          if (!b.is_string()) fail(at, what);
+          (name == "taps" ? key.taps : key.clicks).push_back(b.get<std::string>());
         }
       } else {
         const Range* range = nullptr;
         for (const Range& r : kScalars)
           if (name == r.name) range = &r;
-        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps)");
+        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps, clicks)");
         if (!value.is_number() || value.get<float>() < range->lo || value.get<float>() > range->hi)
           fail(at, "expected a number " + std::to_string(static_cast<int>(range->lo)) + ".." +
                        std::to_string(static_cast<int>(range->hi)));
@@ -87,11 +88,12 @@ InputScript InputScript::read(const std::filesystem::path& file) {
   return script;
 }
 
-std::vector<std::string> InputScript::applyUntil(double gameTime, InputState& input) {
-  std::vector<std::string> taps;
-  for (; next_ < keys_.size() && keys_[next_].t <= gameTime; ++next_) {
+KeyPresses InputScript::applyUntil(double runTime, InputState& input) {
+  KeyPresses presses;
+  for (; next_ < keys_.size() && keys_[next_].t <= runTime; ++next_) {
     const InputKey& key = keys_[next_];
-    taps.insert(taps.end(), key.taps.begin(), key.taps.end());
+    presses.taps.insert(presses.taps.end(), key.taps.begin(), key.taps.end());
+    presses.clicks.insert(presses.clicks.end(), key.clicks.begin(), key.clicks.end());
     for (const auto& [name, value] : key.touchAxes) input.setTouchAxis(name, value);
     for (const auto& [name, value] : key.axes) input.setAxis(name, value);
     if (key.buttons) {
@@ -100,7 +102,7 @@ std::vector<std::string> InputScript::applyUntil(double gameTime, InputState& in
       for (const std::string& b : held_) input.setButton(b, true);
     }
   }
-  return taps;
+  return presses;
 }
 
 std::vector<std::string> InputScript::tappedButtons() const {

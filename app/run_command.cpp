@@ -10,6 +10,7 @@
 #include "engine/scene/scene_file.h"
 #include "input/control_script.h"
 #include "platform/touch_controls.h"
+#include "platform/ui.h"
 #include "input_script.h"
 #include "run_report.h"
 #include "spawn_override.h"
@@ -108,15 +109,26 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     }
     return {};
   };
-  options.beforeFrame = [&] {
-    if (!inputs) return;
-    for (const std::string& name : inputs->applyUntil(engine.time().time(), engine.input())) {
+  options.beforeFrame = [&]() -> std::string {
+    if (!inputs) return {};
+    KeyPresses presses = inputs->applyUntil(engine.time().unscaledTime(), engine.input());
+    for (const std::string& name : presses.taps) {
       Node* node = engine.world().findByName(name);
       if (auto* button = node ? node->getComponent<TouchButton>() : nullptr) {
         button->tap();
         engine.input().queueTouchButtonRelease(name);
       }
     }
+    // UI buttons come and go with the scenes the run passes through, so each is looked for when it is clicked.
+    for (const std::string& name : presses.clicks) {
+      Node* node = engine.world().findByName(name);
+      Button* button = node ? node->getComponent<Button>() : nullptr;
+      if (!button)
+        return "the input file clicks \"" + name + "\", but scene \"" + engine.scenes().activeName() +
+               "\" has no button of that name";
+      button->click();
+    }
+    return {};
   };
   options.afterFrame = [&] { report->afterFrame(); };
   HeadlessResult result = runHeadless(engine, options);

@@ -7,6 +7,8 @@
 #include "camera/camera_script.h"
 #include "hud/hud_script.h"
 #include "input/control_script.h"
+#include "platform/state_machine.h"
+#include "platform/ui.h"
 #include "wheels/tire_mark_script.h"
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
@@ -38,6 +40,17 @@ json hudTexts(World& world) {
           {"chain", hud->shownText(HudText::ChainNumber)},     {"stunt", hud->shownText(HudText::StuntScore)},
           {"stuntSmall", hud->shownText(HudText::StuntScoreSmall)}, {"score", hud->shownText(HudText::TotalScore)},
           {"stuntPoints", hud->shownText(HudText::TempScore)}};
+}
+
+// The scene running and the state of each state machine, by the machine's name.
+json flowState(Engine& engine) {
+  json states = json::object();
+  for (const StateMachine* machine : engine.scene().stateMachines().all()) states[machine->name()] = machine->currentState();
+  int index = engine.scenes().activeIndex();
+  return {{"scene", engine.scenes().activeName()},
+          {"index", index >= 0 ? json(index) : json(nullptr)},
+          {"timeScale", engine.time().timeScale()},
+          {"states", std::move(states)}};
 }
 
 Vector3 velocityOf(const Node& node) {
@@ -75,7 +88,7 @@ RunReport::RunReport(Engine& engine, std::string scene, std::string vehicle, dou
 }
 
 void RunReport::afterFrame() {
-  double t = engine_.time().time();
+  double t = engine_.time().unscaledTime();
   // Sample k is due once game time reaches k × 0.1 s (with a little slack for float sums).
   while (static_cast<double>(samplesTaken_) * kSampleSeconds <= t + 1e-9) {
     report_["samples"].push_back(sample());
@@ -89,12 +102,13 @@ json RunReport::finish() {
 }
 
 json RunReport::sample() const {
-  json s = {{"t", std::round(engine_.time().time() * 1e6) / 1e6},
+  json s = {{"t", std::round(engine_.time().unscaledTime() * 1e6) / 1e6},
             {"vehicle", vehicleState()},
             {"skidMarks", skidMarkCount()},
             {"tracked", json::object()}};
   s["camera"] = chaseCameraState(engine_.world());
   s["hud"] = hudTexts(engine_.world());
+  s["flow"] = flowState(engine_);
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;
@@ -110,6 +124,11 @@ json RunReport::sample() const {
       t["position"] = vec(first->position());
       t["velocity"] = vec(velocityOf(*first));
       t["active"] = first->activeInHierarchy();
+      if (const UiElement* element = first->getComponent<UiElement>()) {
+        Rect r = element->rect();
+        t["screenRect"] = json::array({r.x, r.y, r.width, r.height});
+      }
+      if (const Text* text = first->getComponent<Text>()) t["text"] = text->text;
     }
     s["tracked"][name] = std::move(t);
   }

@@ -1,11 +1,15 @@
 // The report of a headless run:
 //   {"scene": ..., "vehicle": ..., "fps": ..., "samples": [S, ...], "final": S}
-// with a sample S every 0.1 s of game time:
+// with a sample S every 0.1 s of the run's clock:
 //   {"t": ..., "vehicle": {...}, "skidMarks": N, "tracked": {"NAME": {"position": [x, y, z], "velocity": [x, y, z],
 //                                                     "active": true, "count": 1}},
 //    "camera": {"pos": 0, "mode": false, "locked": true, "toTarget": ...},
 //    "hud": {"speed": "100", "gear": "3", "chain": "x0", "stunt": ..., "stuntSmall": ..., "score": "Score: 0",
-//            "stuntPoints": "Stunt: 0"}}
+//            "stuntPoints": "Stunt: 0"},
+//    "flow": {"scene": "Menu", "index": 2, "timeScale": 1, "states": {"Menu Flow": "Choosing"}}}
+// t is the run's clock (game time follows it while the time scale is 1). A tracked UI element adds its
+// "screenRect" [x, y, width, height] in pixels from the screen's top-left, a UI text its "text". "flow" is the scene running (index
+// null for a scene file outside the build) and each live state machine's state, by the machine's name.
 // "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its position, rotation (Euler
 // angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the
 // chase camera's view, lock state and distance to the car it follows (null before it follows one), or null

@@ -7,7 +7,23 @@
 #include "ads/global_interstitial_manager.h"
 #include "ads/store_links.h"
 #include "camera/camera_script2.h"
+#include "flow/end_game.h"
+#include "flow/fixed_position.h"
+#include "flow/fps_display.h"
+#include "flow/game.h"
+#include "flow/gui_rescaler.h"
+#include "flow/hidden.h"
+#include "flow/hiddens.h"
+#include "flow/level_end_screen.h"
+#include "flow/load_level.h"
+#include "flow/localization.h"
+#include "flow/marker_components.h"
+#include "flow/my_start_game.h"
+#include "flow/picture_choice.h"
 #include "flow/platform_mover.h"
+#include "flow/run_record.h"
+#include "flow/setting_switch.h"
+#include "flow/show.h"
 #include "input/control_script.h"
 #include "input/driver_controls.h"
 #include "input/control_script1.h"
@@ -64,6 +80,25 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<buyTshirt>("buyTshirt");
   registry.add<ToPlayStore>("ToPlayStore");
   registry.add<GlobalInterstitialManager>("GlobalInterstitialManager");
+  // Level flow, menus and their helpers.
+  registry.addStep<LoadLevel>("LoadLevel");
+  registry.add<Localization>("Localization");
+  registry.add<PictureChoice>("PictureChoice");
+  registry.add<MyStartGame>("MyStartGame");
+  registry.add<Game>("Game");
+  registry.add<EndGame>("EndGame");
+  registry.add<Show>("Show");
+  registry.add<Hidden>("Hidden");
+  registry.add<Hiddens>("Hiddens");
+  registry.add<FixedPosition>("FixedPosition");
+  registry.add<MyDebug>("MyDebug");
+  registry.add<IncrementRenderQueue>("IncrementRenderQueue");
+  registry.add<GUIrescaler>("GUIrescaler");
+  registry.add<FPSDisplay>("FPS Display");
+  registry.add<RunRecord>("RunRecord");
+  registry.add<LevelEndScreen>("LevelEndScreen");
+  registry.add<SettingSwitch>("SettingSwitch");
+  registry.add<SettingToggle>("SettingToggle");
 }
 
 }  // namespace airtime

@@ -8,7 +8,8 @@
 
 namespace airtime {
 
-void Ad::visitFields(FieldVisitor& f) { enumField(f, "type", type, kAdTypeNames); }
+// Scene files name the field "adType": a component's "type" is its class there.
+void Ad::visitFields(FieldVisitor& f) { enumField(f, "adType", type, kAdTypeNames); }
 
 void Ad::onEnable() {
   switch (type) {

@@ -51,6 +51,21 @@ class ArrayField {
   virtual void visitElement(FieldVisitor& visitor, std::size_t index) = 0;
 };
 
+// A field made of named fields of its own, written as a JSON object: a record of one kind (a state of a state
+// machine), or one of several classes told apart by the object's "type" (a state's steps).
+class RecordField {
+ public:
+  virtual ~RecordField() = default;
+  // Records of several classes: the class of the record held now, by its registered name (empty when none is
+  // held). Records of one kind: always empty.
+  virtual std::string typeName() const = 0;
+  virtual bool isTyped() const = 0;
+  // Typed records: replaces the record with a new one of the named class; false for a name nobody registered.
+  virtual bool create(std::string_view typeName) = 0;
+  // The fields of the record held now (none while a typed record holds nothing).
+  virtual void visitFields(FieldVisitor& visitor) = 0;
+};
+
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
@@ -64,6 +79,7 @@ class FieldVisitor {
   virtual void visit(std::string_view name, EnumField& value) = 0;
   virtual void visit(std::string_view name, ReferenceField& value) = 0;
   virtual void visit(std::string_view name, ArrayField& value) = 0;
+  virtual void visit(std::string_view name, RecordField& value) = 0;
 };
 
 // --- Binding helpers used inside visitFields() ---
@@ -106,6 +122,23 @@ class EnumBinding final : public EnumField {
 template <class T>
 class VectorField;
 
+// A plain struct whose fields are listed by its own visitFields(), used as a record field.
+template <class T>
+concept FieldRecord = requires(T& record, FieldVisitor& visitor) { record.visitFields(visitor); };
+
+template <FieldRecord T>
+class RecordBinding final : public RecordField {
+ public:
+  explicit RecordBinding(T& record) : record_(record) {}
+  std::string typeName() const override { return {}; }
+  bool isTyped() const override { return false; }
+  bool create(std::string_view) override { return false; }
+  void visitFields(FieldVisitor& visitor) override { record_.visitFields(visitor); }
+
+ private:
+  T& record_;
+};
+
 template <class T>
 void field(FieldVisitor& visitor, std::string_view name, T& value) {
   visitor.visit(name, value);
@@ -113,6 +146,11 @@ void field(FieldVisitor& visitor, std::string_view name, T& value) {
 template <class T>
 void field(FieldVisitor& visitor, std::string_view name, Ref<T>& value) {
   RefField<T> binding(value);
+  visitor.visit(name, binding);
+}
+template <FieldRecord T>
+void field(FieldVisitor& visitor, std::string_view name, T& value) {
+  RecordBinding<T> binding(value);
   visitor.visit(name, binding);
 }
 template <class T>

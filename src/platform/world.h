@@ -37,6 +37,9 @@ class Scenes {
   // The scene that new objects go to: the last one loaded with LoadMode::Single.
   virtual int activeIndex() const = 0;
   virtual std::string activeName() const = 0;
+  // A scene has been loaded and is not being torn down (false while a load or the game's exit destroys its
+  // objects).
+  virtual bool activeSceneLoaded() const = 0;
   // Loads at the start of the next frame. Single replaces every object not kept across loads; Additive
   // adds to what is there. A scene that fails to load is reported and the game goes on as it was.
   virtual void load(int buildIndex, LoadMode mode = LoadMode::Single) = 0;

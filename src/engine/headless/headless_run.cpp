@@ -1,5 +1,6 @@
 #include "engine/headless/headless_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -41,8 +42,12 @@ std::uint64_t stateHash(SceneRuntime& scene) {
 HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
   HeadlessResult result;
   SceneManager& scenes = engine.scenes();
+  bool digits = !options.scene.empty() && options.scene.size() < 10 &&
+                std::all_of(options.scene.begin(), options.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (scenes.isInBuild(options.scene)) {
     scenes.load(options.scene);
+  } else if (digits) {
+    scenes.load(std::stoi(options.scene));
   } else if (std::filesystem::is_regular_file(options.scene)) {
     scenes.loadFile(options.scene);
   } else {
@@ -62,7 +67,10 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
   VirtualClock clock(options.fps);
   long long frames = std::max(1LL, std::llround(options.seconds * options.fps));
   for (long long i = 0; i < frames; ++i) {
-    if (options.beforeFrame) options.beforeFrame();
+    if (options.beforeFrame) {
+      result.error = options.beforeFrame();
+      if (!result.error.empty()) return result;
+    }
     engine.runFrame(clock.nextFrameSeconds());
     if (options.afterFrame) options.afterFrame();
     if (engine.quitRequested()) break;  // the game quit itself

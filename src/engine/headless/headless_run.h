@@ -13,20 +13,20 @@ class Engine;
 class SceneRuntime;
 
 struct HeadlessOptions {
-  std::string scene;  // a build-list name or a scene file path
+  std::string scene;  // a build-list name, a build index (digits only) or a scene file path
   double seconds = 5.0;
   double fps = 60.0;
   // Once the scene's objects exist, before their first frame (to adjust them); a text it returns is an error
   // that ends the run there.
   std::function<std::string()> afterLoad;
-  // Around every frame.
-  std::function<void()> beforeFrame;
+  // Around every frame; a text beforeFrame returns is an error that ends the run there.
+  std::function<std::string()> beforeFrame;
   std::function<void()> afterFrame;
 };
 
 struct HeadlessResult {
   bool loaded = false;
-  std::string error;  // why the scene did not load
+  std::string error;  // why the scene did not load, or why beforeFrame ended the run
   std::string sceneName;
   long long frames = 0;
   double gameSeconds = 0.0;

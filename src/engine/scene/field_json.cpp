@@ -51,6 +51,12 @@ bool parseHexColor(const std::string& text, Color& out) {
   return true;
 }
 
+// Reads the members of `object` into the fields that visitFields lists; a member that is neither a field nor
+// in otherKeys is an error naming `owner`.
+void readObject(const std::function<void(FieldVisitor&)>& visitFields, const json& object, const std::string& path,
+                const ReferenceReader& references, std::span<const std::string_view> otherKeys,
+                const std::string& owner);
+
 class Reader final : public FieldVisitor {
  public:
   // Object mode: fields are looked up by name in `object`.
@@ -150,6 +156,23 @@ class Reader final : public FieldVisitor {
       value.visitElement(element, i);
     }
   }
+  void visit(std::string_view name, RecordField& value) override {
+    const json* j = lookup(name);
+    if (!j) return;
+    if (!j->is_object()) fail(name, value.isTyped() ? "expected an object with a \"type\"" : "expected an object", *j);
+    std::string path = pathOf(name);
+    constexpr std::string_view kTypeKey[] = {"type"};
+    std::span<const std::string_view> otherKeys;
+    if (value.isTyped()) {
+      const json* type = member(*j, "type");
+      if (!type) throw JsonFieldError(path, "needs a \"type\"");
+      std::string typeName = textAt(*type, path + "/type");
+      if (!value.create(typeName)) throw JsonFieldError(path + "/type", "unknown type \"" + typeName + "\"");
+      otherKeys = kTypeKey;
+    }
+    std::string owner = value.isTyped() ? value.typeName() : std::string("this record");
+    readObject([&value](FieldVisitor& v) { value.visitFields(v); }, *j, path, references_, otherKeys, owner);
+  }
 
  private:
   const json* lookup(std::string_view name) {
@@ -206,6 +229,17 @@ class Writer final : public FieldVisitor {
     }
     put(name, std::move(list));
   }
+  void visit(std::string_view name, RecordField& value) override {
+    json record = json::object();
+    if (value.isTyped()) {
+      std::string type = value.typeName();
+      if (type.empty()) return put(name, nullptr);
+      record["type"] = std::move(type);
+    }
+    Writer w(record, references_, false);
+    value.visitFields(w);
+    put(name, std::move(record));
+  }
 
  private:
   void put(std::string_view name, json value) {
@@ -218,18 +252,25 @@ class Writer final : public FieldVisitor {
   bool elementMode_;
 };
 
+void readObject(const std::function<void(FieldVisitor&)>& visitFields, const json& object, const std::string& path,
+                const ReferenceReader& references, std::span<const std::string_view> otherKeys,
+                const std::string& owner) {
+  if (!object.is_object()) throw JsonFieldError(path, "expected an object, got " + describeJson(object));
+  Reader reader(object, path, references);
+  visitFields(reader);
+  for (const auto& [key, value] : object.items()) {
+    bool known = reader.seen().contains(key);
+    for (std::string_view other : otherKeys) known = known || key == other;
+    if (!known) throw JsonFieldError(childPath(path, key), "no such field on " + owner);
+  }
+}
+
 }  // namespace
 
 void readFields(Component& component, const json& object, const std::string& path, const ReferenceReader& references,
                 std::span<const std::string_view> otherKeys) {
-  if (!object.is_object()) throw JsonFieldError(path, "expected an object, got " + describeJson(object));
-  Reader reader(object, path, references);
-  component.visitFields(reader);
-  for (const auto& [key, value] : object.items()) {
-    bool known = reader.seen().contains(key);
-    for (std::string_view other : otherKeys) known = known || key == other;
-    if (!known) throw JsonFieldError(childPath(path, key), "no such field on " + typeName(typeid(component)));
-  }
+  readObject([&component](FieldVisitor& v) { component.visitFields(v); }, object, path, references, otherKeys,
+             typeName(typeid(component)));
 }
 
 json writeFields(Component& component, const ReferenceWriter& references) {

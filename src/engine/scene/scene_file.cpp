@@ -48,6 +48,9 @@ class Builder {
       return resolve(value, field, path);
     };
     for (const Pending& p : pending_) readFields(*p.component, *p.fields, p.path, references, kComponentKeys);
+    for (const Pending& p : pending_)
+      if (std::optional<FieldFault> fault = p.component->checkFields())
+        throw JsonFieldError(p.path + fault->path, fault->message);
   }
 
  private:

@@ -39,6 +39,8 @@ SceneManager::Request SceneManager::requestFor(std::string_view name, LoadMode m
   return r;
 }
 
+bool SceneManager::activeSceneLoaded() const { return !activeName_.empty() && !runtime_.tearingDown(); }
+
 void SceneManager::load(int buildIndex, LoadMode mode) { requests_.push_back(requestFor(buildIndex, mode)); }
 
 void SceneManager::load(std::string_view name, LoadMode mode) { requests_.push_back(requestFor(name, mode)); }

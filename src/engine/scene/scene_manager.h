@@ -28,6 +28,7 @@ class SceneManager final : public Scenes {
   bool isInBuild(std::string_view name) const override { return build_.indexOf(name) >= 0; }
   int activeIndex() const override { return activeIndex_; }
   std::string activeName() const override { return activeName_; }
+  bool activeSceneLoaded() const override;
   void load(int buildIndex, LoadMode mode = LoadMode::Single) override;
   void load(std::string_view name, LoadMode mode = LoadMode::Single) override;
   std::shared_ptr<const AsyncOperation> loadInBackground(int buildIndex, LoadMode mode = LoadMode::Single) override;

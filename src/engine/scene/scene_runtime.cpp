@@ -29,9 +29,11 @@ SceneRuntime::~SceneRuntime() { destroyEverything(); }
 
 void SceneRuntime::destroyEverything() {
   processDestruction();
+  tearingDown_ = true;
   std::vector<std::unique_ptr<Node>> freed;
   while (!roots_.empty()) freed.push_back(tearDown(*roots_.back()));
   hooks_.removeIf([](Component&) { return true; });
+  tearingDown_ = false;
 }
 
 Scenes& SceneRuntime::scenes() {
@@ -233,9 +235,12 @@ void SceneRuntime::unloadScene(int sceneHandle) {
   std::vector<Node*> doomed;
   for (auto& r : roots_)
     if (r->sceneHandle_ == sceneHandle) doomed.push_back(r.get());
+  bool outer = tearingDown_;
+  tearingDown_ = true;
   std::vector<std::unique_ptr<Node>> freed;
   for (Node* n : doomed) freed.push_back(tearDown(*n));
   hooks_.removeIf([](Component& c) { return c.destroying_; });
+  tearingDown_ = outer;
 }
 
 void SceneRuntime::unloadAllButKept() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/random_source.h"
 #include "engine/scene/hook_order.h"
+#include "engine/state_machine/state_machine_list.h"
 #include "platform/world.h"
 
 namespace airtime {
@@ -39,6 +40,7 @@ class SceneRuntime final : public World {
   void setSystem(SystemServices& system) { system_ = &system; }
   void setAssets(AssetStore& assets) { assets_ = &assets; }
   const ComponentRegistry& registry() const { return registry_; }
+  StateMachineList& stateMachines() { return stateMachines_; }
 
   // --- World ---
   Time& time() override { return time_; }
@@ -82,6 +84,8 @@ class SceneRuntime final : public World {
   // Destroys at once every top node of that scene (of every scene but kKeptHandle for `allButKept`).
   void unloadScene(int sceneHandle);
   void unloadAllButKept();
+  // True while unloadScene or destroyEverything runs the destroyed objects' last hooks.
+  bool tearingDown() const { return tearingDown_; }
   int activeSceneHandle() const { return activeSceneHandle_; }
   void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
   std::size_t rootCount() const { return roots_.size(); }
@@ -127,10 +131,12 @@ class SceneRuntime final : public World {
   SystemServices* system_ = nullptr;
   AssetStore* assets_ = nullptr;
   RandomSource random_;
+  StateMachineList stateMachines_;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;
   int activeSceneHandle_ = 0;
+  bool tearingDown_ = false;
   std::vector<Ref<Node>> nodesToDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/gui/gui_state.h"
@@ -47,8 +48,9 @@ UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y)
     forEachLive((*it)->node(), [&top, x, y](Component& c) {
       auto* slider = dynamic_cast<Slider*>(&c);
       auto* button = dynamic_cast<Button*>(&c);
-      UiElement* e = slider ? static_cast<UiElement*>(slider) : button;
-      if (e && (slider || button->interactable) && inside(e->rect(), x, y)) top = e;
+      auto* scroll = dynamic_cast<ScrollRect*>(&c);
+      UiElement* e = slider ? static_cast<UiElement*>(slider) : button ? static_cast<UiElement*>(button) : scroll;
+      if (e && (!button || button->interactable) && inside(e->rect(), x, y)) top = e;
     });
     if (top) return top;
   }
@@ -59,28 +61,43 @@ void UiSystem::beginFrame() {
   std::vector<Canvas*> all = canvases();
   for (Canvas* c : all) rebuildLayout(c->node());
   float screenHeight = static_cast<float>(gui_.screenHeight());
-  std::map<long long, Ref<UiElement>> still;
+  std::map<long long, Grip> still;
   for (int i = 0; i < input_.touchCount(); ++i) {
     Touch t = input_.touch(i);
     float x = t.position.x, y = screenHeight - t.position.y;
-    UiElement* target = nullptr;
-    if (auto it = captured_.find(t.fingerId); it != captured_.end()) target = it->second.get();
-    else if (t.phase == TouchPhase::Began) target = hit(all, x, y);
+    Grip grip;
+    if (auto it = captured_.find(t.fingerId); it != captured_.end()) {
+      grip = it->second;
+    } else if (t.phase == TouchPhase::Began) {
+      UiElement* landed = hit(all, x, y);
+      if (!landed) continue;
+      grip = {landed, landed->node().getComponentInParent<ScrollRect>(), x, x};
+    }
+    UiElement* target = grip.target.get();
     if (!target) continue;
+    // A finger that lands on a button in a scroll view and then moves away sideways scrolls the view.
+    if (auto* button = dynamic_cast<Button*>(target); button && grip.scroller && std::fabs(x - grip.landedX) > ScrollRect::kDragStart) {
+      button->setPressed(false);
+      grip.target = grip.scroller;
+      target = grip.scroller.get();
+    }
     bool lifted = t.phase == TouchPhase::Ended, gone = lifted || t.phase == TouchPhase::Cancelled;
-    if (auto* slider = dynamic_cast<Slider*>(target)) {
+    if (auto* scroll = dynamic_cast<ScrollRect*>(target)) {
+      if (t.phase != TouchPhase::Cancelled) scroll->scrollBy(x - grip.lastX);
+    } else if (auto* slider = dynamic_cast<Slider*>(target)) {
       if (t.phase != TouchPhase::Cancelled) slider->setValue(slider->valueAt(x));
     } else if (auto* button = dynamic_cast<Button*>(target)) {
       bool over = inside(button->rect(), x, y);
       button->setPressed(over && !gone);
       if (lifted && over) button->click();
     }
-    if (!gone) still.emplace(t.fingerId, target);
+    grip.lastX = x;
+    if (!gone) still.emplace(t.fingerId, grip);
   }
   // Fingers that went without ending let their buttons go.
-  for (auto& [finger, ref] : captured_)
+  for (auto& [finger, grip] : captured_)
     if (!still.contains(finger))
-      if (auto* button = dynamic_cast<Button*>(ref.get())) button->setPressed(false);
+      if (auto* button = dynamic_cast<Button*>(grip.target.get())) button->setPressed(false);
   captured_ = std::move(still);
 }
 
@@ -102,7 +119,7 @@ void UiSystem::render() {
         gui_.shape({GuiShape::Kind::Box, {track.x, track.y, at - r.x, track.height}, kFill, {}, track.height * 0.5f, 0});
         gui_.shape({GuiShape::Kind::Circle, {at - r.height * 0.5f, r.y, r.height, r.height}, kKnob, {}, 0, 0});
       } else if (auto* text = dynamic_cast<Text*>(&c)) {
-        gui_.shape({GuiShape::Kind::Text, text->rect(), text->color, text->text, 0, text->fontSize});
+        gui_.shape({GuiShape::Kind::Text, text->rect(), text->color, text->text, 0, text->fontSize * text->layoutScale()});
       }
     });
   }

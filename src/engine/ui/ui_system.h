@@ -12,6 +12,7 @@
 namespace airtime {
 
 class Canvas;
+class ScrollRect;
 class GuiState;
 class InputState;
 class UiElement;
@@ -28,10 +29,19 @@ class UiSystem final : public EngineSystem {
   std::vector<Canvas*> canvases();  // live ones, lowest sortingOrder first
   UiElement* hit(const std::vector<Canvas*>& canvases, float x, float y);
 
+  // What a finger on the screen holds: the widget it landed on (or the scroll view it drags), where it landed
+  // and where it was in the previous frame.
+  struct Grip {
+    Ref<UiElement> target;
+    Ref<ScrollRect> scroller;  // the scroll view around the widget, if any
+    float landedX = 0.0f;
+    float lastX = 0.0f;
+  };
+
   World& world_;
   InputState& input_;
   GuiState& gui_;
-  std::map<long long, Ref<UiElement>> captured_;  // the widget each finger landed on
+  std::map<long long, Grip> captured_;
 };
 
 }  // namespace airtime
