@@ -1,5 +1,6 @@
 #include "ads/ad.h"
 
+#include "ads/ad_placements.h"
 #include "ads/android_tool.h"
 #include "ads/game_ad_manager.h"
 #include "platform/log.h"
@@ -14,18 +15,22 @@ void Ad::visitFields(FieldVisitor& f) { enumField(f, "adType", type, kAdTypeName
 void Ad::onEnable() {
   switch (type) {
     case AdType::EndGame:
-      GameAdManager::EndGame(*this, nullptr);
+      adPlacements().endGame(*this, nullptr);
       break;
     case AdType::Pause:
+      // Game time runs on until the interstitial has been asked for (at 1 s), then stops.
       world().time().setTimeScale(1.0f);
-      GameAdManager::Pause(world());
+      adPlacements().pause(world());
       world().invoke(*this, "time", [this] { time(); }, 1.2);
       break;
     case AdType::NewScene:
-      GameAdManager::NewScene(world());
+      adPlacements().newScene(world());
       break;
   }
 }
+
+// A pause screen closed within 1.2 s (resumed) must not stop the game it handed back.
+void Ad::onDisable() { world().cancelInvoke(*this, "time"); }
 
 void Ad::time() { world().time().setTimeScale(0.0f); }
 

@@ -22,6 +22,7 @@ class Ad final : public Component {
 
   void visitFields(FieldVisitor& f) override;
   void onEnable() override;
+  void onDisable() override;
   // Stops game time (time scale 0).
   void time();
 };

@@ -27,7 +27,7 @@ void LoadLevel::onEnter() {
   } else {
     // The placement may run the load later (after the reward box), when this step may be gone.
     Ref<StateStep> self(this);
-    adPlacements().startGame([self] {
+    adPlacements().startGame(world(), [self] {
       if (auto* step = static_cast<LoadLevel*>(self.get())) step->loadLenevl();
     });
   }

@@ -139,13 +139,13 @@ TEST_F(LevelHelpers, TheDebugKeyPutsTheCarBeforeTheEndAndHoldsTheAcceleratorFrom
 // Notes the placements asked for, with the host's name for the end-of-level one.
 class NotedPlacements final : public AdPlacements {
  public:
-  void startGame(Continuation next) override {
+  void startGame(World&, Continuation next) override {
     asked.push_back("start");
     if (next) next();
   }
   void endGame(Component& host, Continuation) override { asked.push_back("end, hosted by " + host.node().name()); }
-  void pause() override { asked.push_back("pause"); }
-  void newScene() override { asked.push_back("new scene"); }
+  void pause(World&) override { asked.push_back("pause"); }
+  void newScene(World&) override { asked.push_back("new scene"); }
   std::vector<std::string> asked;
 };
 

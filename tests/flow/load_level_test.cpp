@@ -22,12 +22,12 @@ using testing::ElementsAre;
 // Keeps the continuations it is given, as a placement whose reward box is still showing does.
 class HeldPlacements final : public AdPlacements {
  public:
-  void startGame(Continuation next) override { held.push_back(std::move(next)); }
+  void startGame(World&, Continuation next) override { held.push_back(std::move(next)); }
   void endGame(Component&, Continuation next) override {
     if (next) next();
   }
-  void pause() override {}
-  void newScene() override {}
+  void pause(World&) override {}
+  void newScene(World&) override {}
   std::vector<Continuation> held;
 };
 
@@ -101,7 +101,7 @@ TEST_F(LoadLevelStep, ANameNotInTheBuildSendsTheFailureEventAndLoadsNothing) {
 }
 
 TEST_F(LoadLevelStep, EachKindOfLoadLogsItsLineAndLoadsThatWay) {
-  setAdPlacements(nullptr);  // the shielded stand-in: the continuation runs at once
+  setAdPlacements(nullptr);  // the ad manager, shielded with no geo-IP service: the continuation runs at once
   struct {
     const char* fields;
     const char* line;
@@ -117,7 +117,10 @@ TEST_F(LoadLevelStep, EachKindOfLoadLogsItsLineAndLoadsThatWay) {
     StateMachine& machine = loader(c.fields);
     LogCapture log;
     machine.sendEvent("Go");
-    EXPECT_THAT(log.messages(LogLevel::Info), ElementsAre(c.line, "LOAD COMPLETE"));
+    // The ad bridge may say first how it started.
+    std::vector<std::string> lines = log.messages(LogLevel::Info);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_THAT(std::vector<std::string>(lines.end() - 2, lines.end()), ElementsAre(c.line, "LOAD COMPLETE"));
     auto* step = static_cast<LoadLevel*>(machine.states[1].steps[0].get());
     bool async = std::string(c.fields).find("async") != std::string::npos;
     EXPECT_EQ(step->pendingLoad != nullptr, async);

@@ -128,13 +128,16 @@ TEST_F(GameFlow, FromTheTitleThroughTheMenuToTheEndOfRidgeRunAndOnToTheNextLevel
   EXPECT_LT(last["tracked"]["Proving Ground Picture"]["screenRect"][0].get<float>(), 0.0f);
 }
 
+// The pause screen's ad lets game time run until the interstitial has been asked for, then stops it at 1.2 s;
+// a screen resumed before then leaves the game running.
 TEST_F(GameFlow, ThePauseScreenStopsGameTimeAndStillTakesItsKeys) {
   std::filesystem::path inputs = data_.path() / "inputs.json";
   std::filesystem::path report = data_.path() / "report.json";
   writeBytes(inputs, R"({"keys": [{"t": 0, "accel": 1}, {"t": 1.0, "clicks": ["PauseButton"]},
-                                   {"t": 2.0, "clicks": ["ResumeButton"]}, {"t": 2.5, "clicks": ["PauseButton"]},
-                                   {"t": 3.0, "clicks": ["PauseMenuButton"]}]})");
-  ProcessOutcome o = runAirtime("run --scene \"Ridge Run\" --seconds 3.5 --inputs " + inputs.string() + " --report " +
+                                   {"t": 1.5, "clicks": ["ResumeButton"]}, {"t": 3.0, "clicks": ["PauseButton"]},
+                                   {"t": 5.0, "clicks": ["ResumeButton"]}, {"t": 5.5, "clicks": ["PauseButton"]},
+                                   {"t": 7.0, "clicks": ["PauseMenuButton"]}]})");
+  ProcessOutcome o = runAirtime("run --scene \"Ridge Run\" --seconds 7.5 --inputs " + inputs.string() + " --report " +
                                 report.string() + " --data-dir " + data_.path().string());
   ASSERT_EQ(o.exitCode, 0) << o.output;
   json samples = json::parse(readBytes(report))["samples"];
@@ -143,17 +146,20 @@ TEST_F(GameFlow, ThePauseScreenStopsGameTimeAndStillTakesItsKeys) {
   for (const json& s : samples) {
     const json& flow = s["flow"];
     std::string state = flow["states"].value("Level Flow", std::string("-"));
-    std::string now = flow["scene"].get<std::string>() + " " + state + " " + std::to_string(flow["timeScale"].get<int>());
+    int timeScale = flow["timeScale"].get<int>();
+    std::string now = flow["scene"].get<std::string>() + " " + state + " " + std::to_string(timeScale);
     if (seen.empty() || seen.back() != now) seen.push_back(now);
-    // While paused the car stands still.
-    if (state == "Paused" && s["t"].get<double>() < 2.0) {
+    // While game time stands still, so does the car.
+    if (state == "Paused" && timeScale == 0 && s["t"].get<double>() < 5.0) {
       double z = s["vehicle"]["position"][2];
       if (frozenZ < 0.0) frozenZ = z;
       EXPECT_EQ(z, frozenZ);
     }
   }
-  EXPECT_THAT(seen, testing::ElementsAre("Ridge Run Driving 1", "Ridge Run Paused 0", "Ridge Run Driving 1",
-                                         "Ridge Run Paused 0", "Menu - 1"));
+  EXPECT_GT(frozenZ, 0.0);
+  EXPECT_THAT(seen, testing::ElementsAre("Ridge Run Driving 1", "Ridge Run Paused 1", "Ridge Run Driving 1",
+                                         "Ridge Run Paused 1", "Ridge Run Paused 0", "Ridge Run Driving 1",
+                                         "Ridge Run Paused 1", "Ridge Run Paused 0", "Menu - 1"));
 }
 
 TEST_F(GameFlow, AClickOnAButtonTheSceneLacksEndsTheRunInOneLine) {
