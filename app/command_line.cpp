@@ -9,7 +9,8 @@ const char* const kUsage =
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
     "                   [--track NAME]... [--set FIELD=VALUE]... [--seconds S] [--fps N] [--report FILE|-]\n"
     "                   [--assets DIR] [--data-dir DIR]\n"
-    "       airtime shot --scene NAME|FILE --out FILE.png [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
+    "       airtime shot --scene NAME|FILE --out FILE.png [--vehicle TEMPLATE] [--inputs FILE] [--seconds S]\n"
+    "                    [--fps N] [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
 
@@ -62,7 +63,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (i + 1 >= args.size()) return fail("missing value after " + flag);
     const std::string& value = args[++i];
     bool shared = flag == "--assets" || flag == "--data-dir";
-    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out";
+    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out" ||
+                    flag == "--vehicle" || flag == "--inputs";
     if (cl.mode == CommandLine::Mode::Shot && !shared && !shotFlag) return fail(flag + " does not belong to 'airtime shot'");
     if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&

@@ -24,9 +24,9 @@ struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
   std::string scene;          // run: build-list name or file
-  std::string vehicle;        // run: template name or asset path replacing the hub's first vehicle
+  std::string vehicle;        // run, shot: template name or asset path replacing the hub's first vehicle
   std::optional<Spawn> spawn;  // run: replaces the hub's spawn point and heading
-  std::string inputsFile;     // run: timed control values
+  std::string inputsFile;     // run, shot: timed control values
   std::vector<std::string> tracked;  // run: object names reported in every sample
   std::vector<FieldSetting> fieldSettings;  // run: vehicle fields set before it starts, in order
   double seconds = 5.0;

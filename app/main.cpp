@@ -16,6 +16,7 @@
 #include "engine/render/screenshot.h"
 #include "game_components.h"
 #include "run_command.h"
+#include "scene_setup.h"
 
 namespace airtime {
 namespace {
@@ -96,7 +97,15 @@ int play(Engine& engine, const CommandLine& cl) {
 }
 
 int shot(Engine& engine, const CommandLine& cl) {
-  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile});
+  SceneSetup setup(engine, cl);
+  if (std::string error = setup.prepare(); !error.empty()) {
+    std::fprintf(stderr, "airtime: %s\n", error.c_str());
+    return 2;
+  }
+  HeadlessOptions hooks;
+  hooks.afterLoad = [&setup] { return setup.afterLoad(); };
+  hooks.beforeFrame = [&setup] { setup.beforeFrame(); };
+  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile}, hooks);
   if (!result.ok) {
     std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
     return 2;

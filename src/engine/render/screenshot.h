@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/headless_run.h"
+
 namespace airtime {
 
 class Engine;
@@ -31,7 +33,9 @@ struct ShotResult {
 // With no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver chosen, picks SDL's offscreen driver.
 void useOffscreenVideoWithoutDisplay();
 
-// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras.
-ShotResult takeShot(Engine& engine, const ShotOptions& options);
+// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras. The play runs
+// the afterLoad and beforeFrame hooks of `hooks`, as a headless run does (its scene, seconds and fps are
+// the shot's).
+ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOptions& hooks = {});
 
 }  // namespace airtime
