@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""Writes the thirteen vehicle templates of the debug menu (assets/templates/<slug>.json) from the bodies'
+description (scripts/vehicle_bodies.json, made by make_vehicle_bodies.py) and the tuning table below.
+
+Every template has the same build: the root carries the rigid body, the body's box colliders and the
+`VehicleParent` with all its sound sources, body sparks, blob shadow and boost flames; the body's meshes hang
+under it (a bike's fork on a pivot the steering turns); each wheel is a wheel collider node with its
+`CarWheelColScript` and two friction capsules with `WheelEnhance`, and a visible wheel on a mount with its
+`CarWheelScript`, tyre, rim, sounds and spark emitter.
+
+Coordinates. The description's body coordinates have their origin on the ground midway between the outer
+axles. A template's root rides ROOT_LIFT above the ground at rest, so its rays down (the downhill push, the
+blob shadow) start above the ground; everything of the body hangs ROOT_LIFT lower under it. Each wheel's
+suspension top sits where the wheel's centre comes to rest at the body's design height: the radius, plus the
+travel, less the spring's sag under the axle's share of the weight (the spring's rest point is the wheel
+hanging fully out), all below the root by ROOT_LIFT.
+
+Tuning. Tyre grip is given per newton of the wheel's static load (the wheel colliders read their curves in
+newtons whatever the load), so a heavy vehicle grips as well as a light one; `groundCom` is the height above
+the ground of the centre of mass while a wheel touches (below the ground it keeps a tall or narrow vehicle on
+its wheels, as a keel does), turned into the controller's `centerOfMassOffset`.
+Run from the repository root: scripts/make_vehicle_templates.py
+"""
+import json
+import math
+import pathlib
+import re
+import textwrap
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DESCRIPTION = ROOT / "scripts" / "vehicle_bodies.json"
+TEMPLATES = ROOT / "assets" / "templates"
+
+G = 9.81
+ROOT_LIFT = 0.135
+# The shape of every tyre's curves: slips in m/s and the asymptote's share of the extremum.
+FORWARD_SLIPS, FORWARD_FALL = (0.4, 0.8), 6 / 7
+SIDEWAYS_SLIPS, SIDEWAYS_FALL = (0.25, 0.6), 13 / 15
+# A suspension must hold this share of its travel or less at the vehicle's top speed on the flat, where the
+# grounded down-force (half the speed, in m/s², and as much again pressing a one- or two-wheeler down) adds
+# to gravity.
+MOST_TRAVEL_USED = 0.85
+
+# Per vehicle: why its controller form suits it; mass (kg); the air centre of mass (body coordinates; the
+# description's suggestion when absent) and the grounded one's height; suspension travel (m), spring (N/m)
+# and damper (N·s/m) per wheel and the wheel's mass (kg); tyre grip per newton of load, forward and sideways;
+# drivetrain (maxDrive, maxGears, forceMaxSpeed when the speed limit is not maxDrive's); brake strength,
+# maxSteer and steerSpeed; boost power and burn rate; the chase camera's extra distance and pitch; body
+# colliders as (centre, size) boxes; boost flames; the in-car eye point.
+TUNING = {
+    "rwd_car": dict(
+        form="VehicleParent: four wheels, rear drive with the hand brake on the driven pair, the controller's "
+             "car rules as they stand",
+        mass=800, airCom=(0, 0.485, 0), groundCom=-0.165,
+        travel=0.3, spring=45000, damper=5000, wheelMass=25, grip=(1.784, 1.529),
+        maxDrive=60, maxGears=6, brake=7, maxSteer=30, steerSpeed=1, boostPower=0.3, boostBurnRate=1,
+        camZoom=0, camAngle=0,
+        colliders=[((0, 0.66, 0), (1.6, 0.48, 3.34)), ((0, 1.07, -0.35), (1.3, 0.46, 1.6))],
+        flames=[(-0.45, 0.26, -1.78), (0.45, 0.26, -1.78)], eye=(-0.3, 1.15, -0.3)),
+}
+
+
+# ---- geometry of the description ----
+
+def axle_loads(desc, mass, com_z):
+    """Static load on one wheel of each axle, N: two axles share the weight by the lever rule about the centre
+    of mass; more share it evenly."""
+    axles = desc["axles"]
+    weight = mass * G
+    if len(axles) == 2:
+        zf, zr = axles[0]["z"], axles[1]["z"]
+        front = min(1.0, max(0.0, (com_z - zr) / (zf - zr)))
+        shares = [front, 1 - front]
+    else:
+        shares = [1 / len(axles)] * len(axles)
+    return [weight * s / len(a["wheels"]) for s, a in zip(shares, axles)]
+
+
+def mesh_radius(ref):
+    """The largest distance of a wheel mesh's vertices from its axle (its local z)."""
+    vertices = json.loads((ROOT / "assets" / ref[1:]).read_text())["vertices"]
+    return max(math.hypot(x, y) for x, y, _ in vertices)
+
+
+def wheel_labels(desc):
+    """One label per wheel, front to rear and left to right: FL, FR, RL, RR on a car; F and R on a bike."""
+    axles = desc["axles"]
+    if len(axles) == 1:
+        rows = ["M"]
+    elif len(axles) == 2:
+        rows = ["F", "R"]
+    else:
+        rows = [str(i + 1) for i in range(len(axles))]
+    labels = []
+    for row, a in zip(rows, axles):
+        labels += [row] if len(a["wheels"]) == 1 else [row + "L", row + "R"]
+    return labels
+
+
+def lifted(p):
+    """A point in body coordinates, in the root's."""
+    return [round(p[0], 3), round(p[1] - ROOT_LIFT, 3), round(p[2], 3)]
+
+
+# ---- nodes ----
+
+def node(id_, name, position=None, rotation=None, components=None, children=None, layer=9):
+    n = {}
+    if id_:
+        n["id"] = id_
+    n["name"] = name
+    if layer is not None:
+        n["layer"] = layer
+    if position is not None:
+        n["position"] = position
+    if rotation is not None:
+        n["rotation"] = rotation
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def audio(id_, name, clip=None, loop=False, volume=None, play_on_awake=False):
+    c = {"type": "AudioSource"}
+    if clip:
+        c["clip"] = clip
+    if loop:
+        c["loop"] = True
+    if play_on_awake:
+        c["playOnAwake"] = True
+    if volume is not None:
+        c["volume"] = volume
+    return node(id_, name, components=[c])
+
+
+def mesh_node(name, mesh, material=None, position=None, children=None):
+    renderer = {"type": "MeshRenderer"}
+    if material:
+        renderer["material"] = material
+    return node(None, name, position=position, components=[{"type": "MeshFilter", "mesh": mesh}, renderer],
+                children=children)
+
+
+def lamps_node(lamps):
+    return mesh_node("Lamps", lamps["mesh"], lamps["material"])
+
+
+def body_nodes(desc):
+    """The body and its parts. A part that turns with the steering hangs from a pivot chain: the pivot at
+    the part's pivot point, a steering node whose roll the controller sets to the steer angle (its z axis
+    tipped 2° short of straight up, where its angles read back unambiguously), the same tip undone, and the
+    part's mesh placed back at the body's origin."""
+    origin = [0, -ROOT_LIFT, 0]
+    nodes = [mesh_node("Body", desc["body"], position=origin, children=[lamps_node(desc["lamps"])])]
+    steering = None
+    for name, part in desc["parts"].items():
+        children = [lamps_node(part["lamps"])] if "lamps" in part else None
+        if part["turns"] == "steer":
+            pivot = part["pivot"]
+            steering = f"{name}Steer"
+            mesh = mesh_node(name.capitalize(), part["mesh"], position=[-c for c in pivot], children=children)
+            untip = node(None, "Untipped", rotation=[88, 0, 0], children=[mesh])
+            steer = node(steering, f"{name.capitalize()} Steering", rotation=[-88, 0, 0], children=[untip])
+            nodes.append(node(None, f"{name.capitalize()} Pivot", position=lifted(pivot), children=[steer]))
+        else:
+            # A turret keeps its aim straight ahead: nothing turns it yet.
+            nodes.append(mesh_node(name.capitalize(), part["mesh"], position=origin, children=children))
+    return nodes, steering
+
+
+def wheel_collider(label, pos, axle, load, t):
+    radius = axle["radius"] + axle.get("trackThickness", 0.0)
+    sag = load / t["spring"]
+    top = [pos[0], radius + t["travel"] - sag, pos[2]]
+    fwd, side = t["grip"]
+    fx, sx = fwd * load, side * load
+    tyre_radius = axle["radius"]
+    popped = radius - (tyre_radius - mesh_radius(axle["rim"]))
+    width = axle["width"] / 2
+    collider = {
+        "type": "WheelCollider", "radius": round(radius, 3), "suspensionDistance": t["travel"],
+        "mass": t["wheelMass"], "spring": t["spring"], "damper": t["damper"], "targetPosition": 0,
+        "forwardExtremumSlip": FORWARD_SLIPS[0], "forwardExtremumValue": round(fx, -1),
+        "forwardAsymptoteSlip": FORWARD_SLIPS[1], "forwardAsymptoteValue": round(fx * FORWARD_FALL, -1),
+        "forwardStiffness": 1,
+        "sidewaysExtremumSlip": SIDEWAYS_SLIPS[0], "sidewaysExtremumValue": round(sx, -1),
+        "sidewaysAsymptoteSlip": SIDEWAYS_SLIPS[1], "sidewaysAsymptoteValue": round(sx * SIDEWAYS_FALL, -1),
+        "sidewaysStiffness": 1}
+    script = {
+        "type": "CarWheelColScript", "visualWheel": f"vis{label}", "steered": axle["steered"],
+        "driven": axle["driven"], "ebrake": axle["ebrake"], "width": round(width, 3),
+        "rimWidth": round(width * 0.92, 3), "poppedRadius": round(popped, 2),
+        "wideCol": f"wide{label}", "vertCol": f"vert{label}"}
+    if axle["inverseSteer"]:
+        script["inverseSteer"] = True
+    capsules = [node(f"wide{label}", "Wide Capsule", components=[{"type": "CapsuleCollider", "direction": "Z"},
+                                                                   {"type": "WheelEnhance"}]),
+                node(f"vert{label}", "Vertical Capsule", components=[{"type": "CapsuleCollider", "direction": "Y"},
+                                                                       {"type": "WheelEnhance"}])]
+    hang = t["travel"] - sag
+    return node(f"col{label}", f"Wheel Collider {label}", lifted(top), components=[collider, script],
+                children=capsules), lifted(top), hang
+
+
+def visible_wheel(label, top, hang, axle):
+    parts = [
+        node(f"tire{label}", "Tire", components=[{"type": "MeshFilter", "mesh": axle["tyre"]}, {"type": "MeshRenderer"}]),
+        node(None, "Rim", components=[{"type": "MeshFilter", "mesh": axle["rim"]}, {"type": "MeshRenderer"}]),
+        audio(f"screech{label}", "Screech", "@sounds/screech.synth", loop=True, volume=0),
+        audio(f"pop{label}", "Pop Sound", "@sounds/tyre_pop.synth"),
+        audio(f"hit{label}", "Hit Sound", "@sounds/tyre_thump.synth"),
+    ]
+    script = {"type": "CarWheelScript", "car": "car", "wheelCol": f"col{label}", "tire": f"tire{label}",
+              "screech": f"screech{label}", "spark": f"sparkEmitter{label}", "popSound": f"pop{label}",
+              "hitSnd": f"hit{label}", "tireSnd": ["@sounds/tyre_thump.synth"], "rimSnd": "@sounds/rim_thump.synth",
+              "rimScrape": "@sounds/rim_scrape.synth"}
+    # The mount stands where the wheel collider does; the wheel on it starts at rest and its local z, the
+    # tyre's axle, lies across the vehicle.
+    wheel = node(f"vis{label}", f"Wheel {label}", [0, round(-hang, 3), 0], [0, 90, 0], [script], parts)
+    mount = node(f"mount{label}", f"Wheel Mount {label}", top, [0, 180, 0], children=[wheel])
+    emitter = node(f"sparkEmitter{label}", "Spark Emitter", components=[{
+        "type": "ParticleSystem", "startSpeed": 4, "startSize": 0.05, "startColor": "#ffc040", "gravityModifier": 1,
+        "coneAngle": 25, "startLifetime": 0.3, "emissionRate": 30}])
+    sparks = node(None, f"Sparks {label}", [top[0], round(top[1] - hang, 3), top[2]],
+                  components=[{"type": "SparkScript"}], children=[emitter])
+    return mount, sparks
+
+
+def shadow_node(desc):
+    """A projector 2 m above the root looking straight down; its picture is 1.25 times the body's width
+    across and its length along, once the yaw of 90 has turned it to lie along the vehicle."""
+    width, _, length = desc["size"]
+    across = 1.25 * width
+    return node("shadow", "Blob Shadow", [0, 2, 0], [90, 90, 0], [{
+        "type": "Projector", "nearClipPlane": 0.1, "farClipPlane": 4, "orthographic": True,
+        "orthographicSize": round(across / 2, 2), "aspectRatio": round(1.25 * length / across, 2)}], layer=None)
+
+
+def flame_node(id_, position):
+    return node(id_, "Boost Flame", lifted(position), [0, 180, 0], [{
+        "type": "ParticleSystem", "startLifetime": 0.1, "startSpeed": 5, "startSize": 0.65, "startColor": "#ff8c1ae0",
+        "emissionRate": 100, "coneAngle": 8, "maxParticles": 100}])
+
+
+def top_speed(t):
+    if t.get("forceMaxSpeed"):
+        return t["forceMaxSpeed"]
+    return t.get("gearLength", 1) * t["maxDrive"] * 0.1 * t["maxGears"] * 0.1 * 20
+
+
+def check_travel(desc, t, loads):
+    """Fails when a spring would sit on its bump stop at the top speed on the flat."""
+    v = top_speed(t)
+    wheels = sum(len(a["wheels"]) for a in desc["axles"])
+    press = 0.5 * v if wheels >= 2 else 0.0
+    if wheels <= 2:
+        press += 0.5 * max(10.0, v)
+    for load in loads:
+        used = load * (G + press) / G / (t["spring"] * t["travel"])
+        if used > MOST_TRAVEL_USED:
+            raise SystemExit(f"{desc['name']}: at {v:.0f} m/s a wheel needs {used:.0%} of its travel")
+
+
+def vehicle_parent(desc, t, labels, steering):
+    com = t.get("airCom", desc["centerOfMass"])
+    travel_avg = t["travel"]
+    offset = ROOT_LIFT - travel_avg - t["groundCom"]
+    vp = {"type": "VehicleParent", "wheels": [f"col{label}" for label in labels],
+          "startCenterOfMass": lifted(com), "maxDrive": t["maxDrive"], "maxGears": t["maxGears"]}
+    if t.get("forceMaxSpeed"):
+        vp["forceMaxSpeed"] = t["forceMaxSpeed"]
+    if abs(offset) > 1e-9:
+        vp["centerOfMassOffset"] = round(offset, 3)
+    vp.update({"maxSteer": t["maxSteer"], "steerSpeed": t["steerSpeed"], "brake": t["brake"], "hitDieSpeed": 10,
+               "boostPower": t["boostPower"], "boostBurnRate": t["boostBurnRate"], "camZoom": t["camZoom"],
+               "camAngleChange": t["camAngle"]})
+    for key in ("downForceFactor", "flipOverFactor", "gravityFactor"):
+        if key in t:
+            vp[key] = t[key]
+    eye = t["eye"]
+    vp.update({"camForward": lifted(eye), "camBack": lifted((0, eye[1], desc["bounds"]["min"][2] * 0.8))})
+    if steering:
+        vp["steeringWheel"] = steering
+    vp.update({
+        "hitSource": "hitSound",
+        "hits": ["@sounds/body_hit_1.synth", "@sounds/body_hit_2.synth", "@sounds/body_hit_3.synth"],
+        "sparks": "bodySparks", "crashSnd": "crashSound", "spinWhoosh": "spinSound", "shadow": "shadow",
+        "engine": "engineSnd", "boostSnd": "boostLoop", "boostStartSource": "boostOneShot",
+        "boostStartSnd": "@sounds/boost_start.synth", "boostEndSnd": "@sounds/boost_end.synth",
+        "reverseSnd": "reverseSnd", "clickSource": "clickSrc", "clickSnds": ["@sounds/freewheel_click.synth"],
+        "boostFlames": [f"flame{i}" for i in range(len(t["flames"]))]})
+    return vp
+
+
+def template(desc, t):
+    labels = wheel_labels(desc)
+    com = t.get("airCom", desc["centerOfMass"])
+    loads = axle_loads(desc, t["mass"], com[2])
+    check_travel(desc, t, loads)
+    body, steering = body_nodes(desc)
+    components = [{"type": "RigidBody", "mass": t["mass"], "drag": 0.0, "angularDrag": 0.05}]
+    for centre, size in t["colliders"]:
+        components.append({"type": "BoxCollider", "center": lifted(centre), "size": list(size)})
+    components.append(vehicle_parent(desc, t, labels, steering))
+    colliders, mounts = [], []
+    wheel_index = 0
+    for a, load in zip(desc["axles"], loads):
+        for pos in a["wheels"]:
+            label = labels[wheel_index]
+            wheel_index += 1
+            col, top, hang = wheel_collider(label, pos, a, load, t)
+            colliders.append(col)
+            mounts += visible_wheel(label, top, hang, a)
+    sparks = node(None, "Body Sparks Holder", children=[node("bodySparks", "Body Sparks", components=[{
+        "type": "ParticleSystem", "startLifetime": 0.4, "startSpeed": 6, "startSize": 0.06, "startColor": "#ffd060",
+        "gravityModifier": 1, "emissionRate": 120, "coneAngle": 35, "maxParticles": 150}])])
+    children = body + [shadow_node(desc), audio("hitSound", "Body Hit Sound"),
+                       audio("crashSound", "Crash Sound", "@sounds/crash.synth"),
+                       audio("spinSound", "Spin Whoosh", "@sounds/spin_whoosh.synth"), sparks]
+    children += colliders
+    children += [audio("engineSnd", "Engine Sound", "@sounds/engine.synth", loop=True, play_on_awake=True),
+                 audio("boostLoop", "Boost Sound", "@sounds/boost.synth", loop=True, volume=0),
+                 audio("boostOneShot", "Boost Start Sound"),
+                 audio("reverseSnd", "Reverse Sound", "@sounds/reverse_whine.synth", loop=True, volume=0),
+                 audio("clickSrc", "Click Sound")]
+    children += [flame_node(f"flame{i}", p) for i, p in enumerate(t["flames"])]
+    children += mounts
+    root = node("car", desc["name"], components=components, children=children)
+    return {"template": desc["name"], "root": root}, loads
+
+
+def header(desc, t, loads):
+    wheels = sum(len(a["wheels"]) for a in desc["axles"])
+    sags = ", ".join(f"{load / t['spring'] * 100:.1f} cm" for load in loads)
+    lines = [
+        f"{desc['name']}: {t['mass']} kg on {wheels} wheel{'s' if wheels > 1 else ''}, top speed "
+        f"{top_speed(t):.0f} m/s in {t['maxGears']} gears.",
+        f"Controller: {t['form']}.",
+        f"Springs sag {sags} (front to rear) of {t['travel']} m travel at rest.",
+        "Made by scripts/make_vehicle_templates.py from scripts/vehicle_bodies.json: edit those, not this file.",
+    ]
+    return "".join(f"// {part}\n" for line in lines for part in textwrap.wrap(line, 114))
+
+
+def write(path, doc, head):
+    body = json.dumps(doc, indent=2, ensure_ascii=False)
+    # Lists of numbers and lists of short texts on one line.
+    body = re.sub(r"\[\s*(-?[0-9.e-]+(,\s*-?[0-9.e-]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", body)
+    body = re.sub(r"\[\s*(\"[^\"\n]*\"(,\s*\"[^\"\n]*\")*)\s*\]",
+                  lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", body)
+    path.write_text(head + body + "\n")
+
+
+def main():
+    descs = json.loads(DESCRIPTION.read_text())["vehicles"]
+    for desc in descs:
+        t = TUNING.get(desc["slug"])
+        if t is None:
+            continue
+        doc, loads = template(desc, t)
+        write(TEMPLATES / f"{desc['slug']}.json", doc, header(desc, t, loads))
+        print(f"{desc['name']}: {TEMPLATES / (desc['slug'] + '.json')}")
+
+
+if __name__ == "__main__":
+    main()
