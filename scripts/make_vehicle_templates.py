@@ -36,6 +36,9 @@ ROOT_LIFT = 0.135
 # The shape of every tyre's curves: slips in m/s and the asymptote's share of the extremum.
 FORWARD_SLIPS, FORWARD_FALL = (0.4, 0.8), 6 / 7
 SIDEWAYS_SLIPS, SIDEWAYS_FALL = (0.25, 0.6), 13 / 15
+# A vehicle of one or two wheels is pressed onto the ground by half of at least 10 m/s, in m/s², on top of
+# its weight; its springs sag under both at rest.
+BALANCE_PRESS = 5.0
 # A suspension must hold this share of its travel or less at the vehicle's top speed on the flat, where the
 # grounded down-force (half the speed, in m/s², and as much again pressing a one- or two-wheeler down) adds
 # to gravity.
@@ -57,6 +60,117 @@ TUNING = {
         camZoom=0, camAngle=0,
         colliders=[((0, 0.66, 0), (1.6, 0.48, 3.34)), ((0, 1.07, -0.35), (1.3, 0.46, 1.6))],
         flames=[(-0.45, 0.26, -1.78), (0.45, 0.26, -1.78)], eye=(-0.3, 1.15, -0.3)),
+    "fwd_car": dict(
+        form="VehicleParent: four wheels, the steered front pair drives, the hand brake holds the rear pair; "
+             "the car rules serve it as they serve the RWD Car",
+        mass=1050, groundCom=-0.15,
+        travel=0.28, spring=62000, damper=6600, wheelMass=25, grip=(1.7, 1.5),
+        maxDrive=62, maxGears=6, forceMaxSpeed=66, brake=9.3, maxSteer=30, steerSpeed=1, boostPower=0.3,
+        boostBurnRate=1, camZoom=0.5, camAngle=0,
+        colliders=[((0, 0.67, 0), (1.66, 0.5, 3.9)), ((0, 1.175, -0.78), (1.5, 0.55, 2.15))],
+        flames=[(-0.5, 0.25, -2.05)], eye=(-0.32, 1.2, -0.4)),
+    "bike": dict(
+        form="VehicleParent: with two wheels in line the controller balances it, leans it with the lean input "
+             "and steers it with its two-wheeler torques",
+        mass=200, groundCom=-0.3,
+        travel=0.25, spring=36000, damper=3000, wheelMass=15, grip=(1.6, 1.5),
+        maxDrive=33, maxGears=6, forceMaxSpeed=55, brake=3.5, maxSteer=25, steerSpeed=1, boostPower=0.35,
+        boostBurnRate=1, camZoom=-3, camAngle=0,
+        colliders=[((0, 0.72, -0.25), (0.36, 0.55, 1.5))],
+        flames=[(0.17, 0.46, -0.9)], eye=(0, 1.25, -0.3)),
+    "monowheel": dict(
+        form="VehicleParent: with one wheel the controller balances it fore and aft and side to side and "
+             "turns it by its own yaw, as it does for every one-wheeler",
+        mass=150, groundCom=-0.4,
+        travel=0.15, spring=32000, damper=3000, wheelMass=30, grip=(1.5, 1.5),
+        maxDrive=124, maxGears=4, forceMaxSpeed=24, brake=15, maxSteer=30, steerSpeed=0.6, boostPower=0.2,
+        boostBurnRate=1, camZoom=-3, camAngle=0,
+        colliders=[((0, 0.72, 0.05), (0.4, 0.74, 0.7))],
+        flames=[(0, 0.5, -0.4)], eye=(0, 1.2, 0)),
+    "truck_4wd": dict(
+        form="VehicleParent: four wheels, all driven (the controller shares the torque out over them), the "
+             "hand brake on the rear pair",
+        mass=2000, groundCom=-0.2,
+        travel=0.35, spring=75000, damper=11000, wheelMass=40, grip=(1.7, 1.5),
+        maxDrive=163, maxGears=5, forceMaxSpeed=50, brake=22.5, maxSteer=30, steerSpeed=1, boostPower=0.3,
+        boostBurnRate=1, camZoom=1.5, camAngle=2,
+        colliders=[((0, 1.025, 0.05), (1.9, 0.75, 5.3)), ((0, 1.725, -0.05), (1.8, 0.65, 1.7))],
+        flames=[(-0.6, 0.5, -2.72), (0.6, 0.5, -2.72)], eye=(-0.4, 1.85, 0.1)),
+    "limousine": dict(
+        form="VehicleParent: four wheels on a long wheelbase, rear drive; the car rules with a heavy body",
+        mass=2600, groundCom=-0.15,
+        travel=0.3, spring=110000, damper=15000, wheelMass=30, grip=(1.6, 1.45),
+        maxDrive=150, maxGears=5, forceMaxSpeed=55, brake=22.75, maxSteer=28, steerSpeed=1, boostPower=0.25,
+        boostBurnRate=0.8, camZoom=2.5, camAngle=1,
+        colliders=[((0, 0.71, 0), (1.84, 0.58, 6.6)), ((0, 1.225, -0.5), (1.7, 0.45, 3.0))],
+        flames=[(-0.55, 0.27, -3.4), (0.55, 0.27, -3.4)], eye=(-0.4, 1.3, 1.0)),
+    "small_car": dict(
+        form="VehicleParent: four wheels on a short wheelbase, front drive; the car rules as they stand",
+        mass=700, groundCom=-0.15,
+        travel=0.25, spring=38000, damper=4000, wheelMass=20, grip=(1.7, 1.5),
+        maxDrive=36, maxGears=5, forceMaxSpeed=50, brake=5.25, maxSteer=30, steerSpeed=1.1, boostPower=0.3,
+        boostBurnRate=1.2, camZoom=0, camAngle=0,
+        colliders=[((0, 0.64, 0), (1.54, 0.52, 2.9)), ((0, 1.19, -0.4), (1.4, 0.58, 1.8))],
+        flames=[(0.4, 0.25, -1.52)], eye=(-0.3, 1.25, -0.3)),
+    "monster_truck": dict(
+        form="VehicleParent: four giant wheels, all driven, on long soft springs; the car rules with the "
+             "roll-over help they give every vehicle of more than two wheels",
+        mass=4500, groundCom=-0.3,
+        travel=0.5, spring=90000, damper=16000, wheelMass=80, grip=(1.6, 1.4),
+        maxDrive=1190, maxGears=4, forceMaxSpeed=40, brake=82, maxSteer=30, steerSpeed=1, boostPower=0.35,
+        boostBurnRate=1, camZoom=4, camAngle=4,
+        colliders=[((0, 1.9, 0), (2.3, 0.8, 5.1)), ((0, 2.65, 0.2), (2.0, 0.7, 1.3)), ((0, 1.25, 0), (1.2, 0.5, 4.8))],
+        flames=[(-0.6, 1.2, -2.62), (0.6, 1.2, -2.62)], eye=(-0.45, 2.7, 0.3)),
+    "three_wheeler_1": dict(
+        form="VehicleParent: three wheels, so the car rules (roll-back and roll-over help); the one front wheel "
+             "steers, the rear pair drives",
+        mass=350, groundCom=-0.3,
+        travel=0.15, spring=26000, damper=3000, wheelMass=10, grip=(1.6, 1.5),
+        maxDrive=15, maxGears=2, forceMaxSpeed=22, brake=3.5, maxSteer=30, steerSpeed=1, boostPower=0.2,
+        boostBurnRate=0.8, camZoom=0, camAngle=1,
+        colliders=[((0, 0.635, -0.275), (1.3, 0.63, 2.15)), ((0, 1.74, -0.15), (1.32, 0.12, 2.4)),
+                   ((0, 0.8, 1.04), (0.6, 0.6, 0.68))],
+        flames=[(0.3, 0.3, -1.4)], eye=(0, 1.3, 0.2)),
+    "three_wheeler_2": dict(
+        form="VehicleParent: three wheels, so the car rules; the front pair steers, the one rear wheel drives",
+        mass=550, groundCom=-0.3,
+        travel=0.18, spring=52000, damper=5000, wheelMass=15, grip=(1.7, 1.5),
+        maxDrive=61, maxGears=5, forceMaxSpeed=45, brake=5.5, maxSteer=30, steerSpeed=1, boostPower=0.3,
+        boostBurnRate=1, camZoom=0, camAngle=0,
+        colliders=[((0, 0.58, 0.275), (1.0, 0.48, 2.55))],
+        flames=[(0.45, 0.32, -1.25)], eye=(-0.26, 1.05, -0.5)),
+    "dragster": dict(
+        form="VehicleParent: four wheels, the rear slicks drive; the car rules with little steering for a "
+             "straight-line car",
+        mass=1050, groundCom=-0.1,
+        travel=0.2, spring=140000, damper=10000, wheelMass=30, grip=(1.8, 1.5),
+        # Its rear slicks and long wheelbase let the rear slam down after the front wheels have landed: a
+        # harder wheel impact than a car's crashes it.
+        hitDieSpeed=12,
+        maxDrive=464, maxGears=6, forceMaxSpeed=90, brake=16, maxSteer=12, steerSpeed=1, boostPower=0.5,
+        boostBurnRate=1.5, camZoom=3, camAngle=0,
+        colliders=[((0, 0.49, -0.3), (0.5, 0.3, 4.6)), ((0, 0.96, -0.75), (0.5, 0.68, 0.9)),
+                   ((0, 2.05, -3.05), (1.7, 0.21, 0.7))],
+        flames=[(-0.42, 0.85, -0.8), (0.42, 0.85, -0.8)], eye=(0, 1.0, -1.75)),
+    "tank": dict(
+        form="VehicleParent: twelve road wheels, all driven, the front two pairs steering and the rear two "
+             "steering against them, which turns the hull about its middle",
+        mass=14000, groundCom=-0.2,
+        travel=0.2, spring=150000, damper=20000, wheelMass=60, grip=(1.6, 1.5),
+        maxDrive=128, maxGears=3, forceMaxSpeed=18, brake=31.7, maxSteer=25, steerSpeed=1, boostPower=0.2,
+        boostBurnRate=0.7, camZoom=5, camAngle=3,
+        colliders=[((0, 1.025, 0.1), (2.1, 0.95, 6.4)), ((0, 1.12, 0.1), (3.2, 0.44, 6.6)),
+                   ((0, 1.95, 0.05), (1.9, 0.9, 3.1)), ((0, 1.85, 3.575), (0.25, 0.24, 3.55))],
+        flames=[(0.6, 1.1, -3.45)], eye=(0.45, 2.5, -0.2)),
+    "double_bus": dict(
+        form="VehicleParent: four wheels under a long, tall body, rear drive on twin tyres; the car rules with "
+             "the centre of mass held low",
+        mass=9000, groundCom=-0.5,
+        travel=0.3, spring=250000, damper=32000, wheelMass=60, grip=(1.6, 1.45),
+        maxDrive=590, maxGears=4, forceMaxSpeed=28, brake=80, maxSteer=25, steerSpeed=1, boostPower=0.2,
+        boostBurnRate=0.8, camZoom=9, camAngle=6,
+        colliders=[((0, 1.425, -0.5), (2.5, 1.75, 9.6)), ((0, 3.325, -0.5), (2.5, 2.05, 9.6))],
+        flames=[(0.8, 0.45, -5.42)], eye=(0.6, 1.9, 3.9)),
 }
 
 
@@ -160,7 +274,7 @@ def body_nodes(desc):
         if part["turns"] == "steer":
             pivot = part["pivot"]
             steering = f"{name}Steer"
-            mesh = mesh_node(name.capitalize(), part["mesh"], position=[-c for c in pivot], children=children)
+            mesh = mesh_node(name.capitalize(), part["mesh"], position=[0.0 - c for c in pivot], children=children)
             untip = node(None, "Untipped", rotation=[88, 0, 0], children=[mesh])
             steer = node(steering, f"{name.capitalize()} Steering", rotation=[-88, 0, 0], children=[untip])
             nodes.append(node(None, f"{name.capitalize()} Pivot", position=lifted(pivot), children=[steer]))
@@ -170,9 +284,14 @@ def body_nodes(desc):
     return nodes, steering
 
 
-def wheel_collider(label, pos, axle, load, t):
+def rest_sag(load, t, wheels):
+    press = BALANCE_PRESS if wheels <= 2 else 0.0
+    return load * (G + press) / G / t["spring"]
+
+
+def wheel_collider(label, pos, axle, load, t, wheels):
     radius = axle["radius"] + axle.get("trackThickness", 0.0)
-    sag = load / t["spring"]
+    sag = rest_sag(load, t, wheels)
     top = [pos[0], radius + t["travel"] - sag, pos[2]]
     fwd, side = t["grip"]
     fx, sx = fwd * load, side * load
@@ -273,7 +392,8 @@ def vehicle_parent(desc, t, labels, steering):
         vp["forceMaxSpeed"] = t["forceMaxSpeed"]
     if abs(offset) > 1e-9:
         vp["centerOfMassOffset"] = round(offset, 3)
-    vp.update({"maxSteer": t["maxSteer"], "steerSpeed": t["steerSpeed"], "brake": t["brake"], "hitDieSpeed": 10,
+    vp.update({"maxSteer": t["maxSteer"], "steerSpeed": t["steerSpeed"], "brake": t["brake"],
+               "hitDieSpeed": t.get("hitDieSpeed", 10),
                "boostPower": t["boostPower"], "boostBurnRate": t["boostBurnRate"], "camZoom": t["camZoom"],
                "camAngleChange": t["camAngle"]})
     for key in ("downForceFactor", "flipOverFactor", "gravityFactor"):
@@ -305,12 +425,13 @@ def template(desc, t):
         components.append({"type": "BoxCollider", "center": lifted(centre), "size": list(size)})
     components.append(vehicle_parent(desc, t, labels, steering))
     colliders, mounts = [], []
+    wheels = len(labels)
     wheel_index = 0
     for a, load in zip(desc["axles"], loads):
         for pos in a["wheels"]:
             label = labels[wheel_index]
             wheel_index += 1
-            col, top, hang = wheel_collider(label, pos, a, load, t)
+            col, top, hang = wheel_collider(label, pos, a, load, t, wheels)
             colliders.append(col)
             mounts += visible_wheel(label, top, hang, a)
     sparks = node(None, "Body Sparks Holder", children=[node("bodySparks", "Body Sparks", components=[{
@@ -333,7 +454,7 @@ def template(desc, t):
 
 def header(desc, t, loads):
     wheels = sum(len(a["wheels"]) for a in desc["axles"])
-    sags = ", ".join(f"{load / t['spring'] * 100:.1f} cm" for load in loads)
+    sags = ", ".join(f"{rest_sag(load, t, wheels) * 100:.1f} cm" for load in loads)
     lines = [
         f"{desc['name']}: {t['mass']} kg on {wheels} wheel{'s' if wheels > 1 else ''}, top speed "
         f"{top_speed(t):.0f} m/s in {t['maxGears']} gears.",
