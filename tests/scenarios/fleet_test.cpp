@@ -1,6 +1,6 @@
 // The thirteen vehicles of the debug menu on the Proving Ground through `airtime run --vehicle NAME`, each judged
 // as a player would see it: it comes down from the spawn point and stands, full throttle takes it to a speed
-// that suits it, the brake stops it, half steer turns it, and it lands the 15° ramp; the bike and the
+// that suits it on its wheels and its springs, the brake stops it, half steer turns it, and it lands the 15° ramp; the bike and the
 // monowheel also stay up turning gently.
 #include <gtest/gtest.h>
 
@@ -179,11 +179,19 @@ TEST_P(Fleet, FullThrottleForTenSecondsReachesItsSpeedUprightAndStraight) {
   Faults f = watch(samples, kLanded, 0.95);
   EXPECT_EQ(f.tipped, "") << "not upright";
   EXPECT_EQ(f.crashed, "") << "crashed";
-  std::string leftGround;
-  for (const json& s : samples)
-    if (s["t"].get<double>() >= kLanded && leftGround.empty() && !flag(s, "allGrounded"))
-      leftGround = "at " + std::to_string(s["t"].get<double>()) + " s";
+  std::string leftGround, touching, onBumpStop;
+  for (const json& s : samples) {
+    if (s["t"].get<double>() < kLanded) continue;
+    std::string when = "at " + std::to_string(s["t"].get<double>()) + " s";
+    if (leftGround.empty() && !flag(s, "allGrounded")) leftGround = when;
+    if (touching.empty() && flag(s, "colliding")) touching = when;
+    for (const json& wheel : s["vehicle"]["wheelStates"])
+      if (onBumpStop.empty() && wheel["compression"].get<double>() <= 0.0)
+        onBumpStop = wheel["name"].get<std::string>() + " " + when;
+  }
   EXPECT_EQ(leftGround, "") << "a wheel left the flat";
+  EXPECT_EQ(touching, "") << "the body or a wheel's capsule touched something";
+  EXPECT_EQ(onBumpStop, "") << "a wheel sat on its bump stop";
   const json& last = samples.back();
   EXPECT_GE(number(last, "forwardSpeed"), v.topLow);
   EXPECT_LE(number(last, "forwardSpeed"), v.topHigh);
