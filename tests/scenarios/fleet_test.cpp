@@ -150,8 +150,8 @@ class Fleet : public testing::TestWithParam<Vehicle> {
 // Along the flat strip from its south end: 550 m ahead and nothing on it.
 constexpr const char* kStrip = "0,1,-250,0";
 
-TEST_P(Fleet, ComesDownFromTheSpawnPointOnItsWheelsAndAParkingBrakeHoldsIt) {
-  // The scene's own spawn point, 7 m up; a touch of the hand brake at 4 s parks it.
+TEST_P(Fleet, ComesDownFromTheSpawnPointOnItsWheelsAndATouchOfTheHandBrakeStopsIt) {
+  // The scene's own spawn point, 7 m up; a touch of the hand brake at 4 s stops the roll a landing may leave.
   json samples = drive(json::array({{{"t", 4.0}, {"brake", 1}}, {{"t", 4.3}, {"brake", 0}}}), 8.0);
   ASSERT_FALSE(samples.empty());
   Faults f = watch(samples, 3.0, 0.98);
