@@ -168,7 +168,7 @@ TUNING = {
         mass=9000, groundCom=-0.5,
         travel=0.3, spring=250000, damper=32000, wheelMass=60, grip=(1.6, 1.45),
         maxDrive=590, maxGears=4, forceMaxSpeed=28, brake=80, maxSteer=25, steerSpeed=1, boostPower=0.2,
-        boostBurnRate=0.8, camZoom=9, camAngle=6,
+        boostBurnRate=0.8, camZoom=9, camAngle=-5,
         colliders=[((0, 1.425, -0.5), (2.5, 1.75, 9.6)), ((0, 3.325, -0.5), (2.5, 2.05, 9.6))],
         flames=[(0.8, 0.45, -5.42)], eye=(0.6, 1.9, 3.9)),
 }
