@@ -325,7 +325,8 @@ def wheel_collider(label, pos, axle, load, t, wheels):
 
 def visible_wheel(label, top, hang, axle):
     parts = [
-        node(f"tire{label}", "Tire", components=[{"type": "MeshFilter", "mesh": axle["tyre"]}, {"type": "MeshRenderer"}]),
+        node(f"tire{label}", "Tire",
+             components=[{"type": "MeshFilter", "mesh": axle["tyre"]}, {"type": "MeshRenderer"}]),
         node(None, "Rim", components=[{"type": "MeshFilter", "mesh": axle["rim"]}, {"type": "MeshRenderer"}]),
         audio(f"screech{label}", "Screech", "@sounds/screech.synth", loop=True, volume=0),
         audio(f"pop{label}", "Pop Sound", "@sounds/tyre_pop.synth"),
@@ -369,17 +370,37 @@ def top_speed(t):
     return t.get("gearLength", 1) * t["maxDrive"] * 0.1 * t["maxGears"] * 0.1 * 20
 
 
-def check_travel(desc, t, loads):
-    """Fails when a spring would sit on its bump stop at the top speed on the flat."""
+def travel_used(desc, t, load):
+    """The share of its travel a spring under this static load needs at the top speed on the flat."""
     v = top_speed(t)
     wheels = sum(len(a["wheels"]) for a in desc["axles"])
     press = 0.5 * v if wheels >= 2 else 0.0
     if wheels <= 2:
         press += 0.5 * max(10.0, v)
+    return load * (G + press) / G / (t["spring"] * t["travel"])
+
+
+def check_travel(desc, t, loads):
+    """Fails when a spring would sit on its bump stop at the top speed on the flat."""
     for load in loads:
-        used = load * (G + press) / G / (t["spring"] * t["travel"])
+        used = travel_used(desc, t, load)
         if used > MOST_TRAVEL_USED:
-            raise SystemExit(f"{desc['name']}: at {v:.0f} m/s a wheel needs {used:.0%} of its travel")
+            raise SystemExit(f"{desc['name']}: at {top_speed(t):.0f} m/s a wheel needs {used:.0%} of its travel")
+
+
+def first_gear_pull(desc, t):
+    """m/s² that full throttle in first gear gives on the flat, before the tyres slip: the controller's motor
+    torque on each driven wheel (shared out over more than two), over the radius, over the mass."""
+    radii = [a["radius"] + a.get("trackThickness", 0.0) for a in desc["axles"] for _ in a["wheels"] if a["driven"]]
+    driven = min(4, len(radii))
+    share = 1.0 if driven <= 2 else 2 / (driven * 0.75)
+    return sum((t["maxDrive"] - 5) * share * 7 * 0.44 / r / r for r in radii) / t["mass"]
+
+
+def braking(desc, t):
+    """m/s² that the full brake pedal gives, before the tyres lock."""
+    radii = [a["radius"] + a.get("trackThickness", 0.0) for a in desc["axles"] for _ in a["wheels"]]
+    return sum(70 * t["brake"] / r for r in radii) / t["mass"]
 
 
 def vehicle_parent(desc, t, labels, steering):
@@ -454,12 +475,16 @@ def template(desc, t):
 
 def header(desc, t, loads):
     wheels = sum(len(a["wheels"]) for a in desc["axles"])
-    sags = ", ".join(f"{rest_sag(load, t, wheels) * 100:.1f} cm" for load in loads)
+    sags = [f"{rest_sag(load, t, wheels) * 100:.1f} cm" for load in loads]
+    sags = sags[0] if len(set(sags)) == 1 else ", ".join(sags) + " (front to rear)"
     lines = [
         f"{desc['name']}: {t['mass']} kg on {wheels} wheel{'s' if wheels > 1 else ''}, top speed "
         f"{top_speed(t):.0f} m/s in {t['maxGears']} gears.",
         f"Controller: {t['form']}.",
-        f"Springs sag {sags} (front to rear) of {t['travel']} m travel at rest.",
+        f"Springs sag {sags} of {t['travel']} m travel at rest (the spring's rest point is the wheel "
+        f"hanging fully out) and use at most {max(travel_used(desc, t, load) for load in loads):.0%} of it at the "
+        f"top speed on the flat.",
+        f"First gear pulls {first_gear_pull(desc, t):.1f} m/s², the brake {braking(desc, t):.1f} m/s².",
         "Made by scripts/make_vehicle_templates.py from scripts/vehicle_bodies.json: edit those, not this file.",
     ]
     return "".join(f"// {part}\n" for line in lines for part in textwrap.wrap(line, 114))

@@ -1,7 +1,7 @@
 // The thirteen vehicles of the debug menu on the Proving Ground through `airtime run --vehicle NAME`, each judged
 // as a player would see it: it comes down from the spawn point and stands, full throttle takes it to a speed
-// that suits it on its wheels and its springs, the brake stops it, half steer turns it, and it lands the 15° ramp; the bike and the
-// monowheel also stay up turning gently.
+// that suits it on its wheels and its springs, the brake stops it, half steer turns it, and it lands the 15°
+// ramp; the bike and the monowheel also stay up turning gently.
 #include <gtest/gtest.h>
 
 #include <cctype>
