@@ -9,8 +9,8 @@ const char* const kUsage =
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
     "                   [--track NAME]... [--set FIELD=VALUE]... [--ads-sdk reward=S|never|text=T]\n"
     "                   [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
-    "       airtime shot --scene NAME|FILE --out FILE.png [--spawn X,Y,Z,HEADING] [--seconds S] [--fps N]\n"
-    "                    [--assets DIR] [--data-dir DIR]\n";
+    "       airtime shot --scene NAME|FILE --out FILE.png [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING]\n"
+    "                    [--inputs FILE] [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n";
 
 namespace {
 
@@ -63,7 +63,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (i + 1 >= args.size()) return fail("missing value after " + flag);
     const std::string& value = args[++i];
     bool shared = flag == "--assets" || flag == "--data-dir";
-    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out" || flag == "--spawn";
+    bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out" ||
+                    flag == "--spawn" || flag == "--vehicle" || flag == "--inputs";
     if (cl.mode == CommandLine::Mode::Shot && !shared && !shotFlag) return fail(flag + " does not belong to 'airtime shot'");
     if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&

@@ -25,9 +25,9 @@ struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
   std::string scene;          // run: build-list name or file
-  std::string vehicle;        // run: template name or asset path replacing the hub's first vehicle
+  std::string vehicle;        // run, shot: template name or asset path replacing the hub's first vehicle
   std::optional<Spawn> spawn;  // every mode: replaces the hub's spawn point and heading
-  std::string inputsFile;     // run: timed control values
+  std::string inputsFile;     // run, shot: timed control values
   std::vector<std::string> tracked;  // run: object names reported in every sample
   std::vector<FieldSetting> fieldSettings;  // run: vehicle fields set before it starts, in order
   AdSdkScript adSdk;          // run: how the desktop ad SDK plays rewarded videos

@@ -17,6 +17,7 @@
 #include "game_components.h"
 #include "run_command.h"
 #include "spawn_override.h"
+#include "scene_setup.h"
 
 namespace airtime {
 namespace {
@@ -118,9 +119,15 @@ int play(Engine& engine, const CommandLine& cl) {
 }
 
 int shot(Engine& engine, const CommandLine& cl) {
-  ShotOptions options{cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile};
-  options.afterLoad = [&] { return spawnAfterLoad(engine, cl); };
-  ShotResult result = takeShot(engine, options);
+  SceneSetup setup(engine, cl);
+  if (std::string error = setup.prepare(); !error.empty()) {
+    std::fprintf(stderr, "airtime: %s\n", error.c_str());
+    return 2;
+  }
+  HeadlessOptions hooks;
+  hooks.afterLoad = [&setup] { return setup.afterLoad(); };
+  hooks.beforeFrame = [&setup] { return setup.beforeFrame(); };
+  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile}, hooks);
   if (!result.ok) {
     std::fprintf(stderr, "airtime: %s\n", result.error.c_str());
     return 2;

@@ -90,6 +90,11 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene \"Proving Ground\" --set boost=full", "--set boost=full: expected a number, true or false"},
       {"run --scene \"Proving Ground\" --set ignition=1", "--set ignition=1: expected true or false"},
       {"run --scene \"Proving Ground\" --set gear=1.5", "--set gear=1.5: expected a whole number"},
+      // A shot takes the vehicle and the input file as a run does.
+      {"shot --scene \"Proving Ground\" --out " + (data_.path() / "x.png").string() + " --vehicle \"Flying Carpet\"",
+       "no vehicle template named \"Flying Carpet\""},
+      {"shot --scene \"Proving Ground\" --out " + (data_.path() / "x.png").string() + " --inputs " + badInputs.string(),
+       "bad-inputs.json: /keys/0/accel: expected a number -1..1"},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.args);

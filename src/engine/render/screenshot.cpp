@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
-#include "engine/headless/headless_run.h"
 #include "engine/render/renderer.h"
 
 namespace airtime {
@@ -13,9 +12,9 @@ void useOffscreenVideoWithoutDisplay() {
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-ShotResult takeShot(Engine& engine, const ShotOptions& options) {
+ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOptions& hooks) {
   ShotResult shot;
-  HeadlessOptions run{options.scene, options.seconds, options.fps, options.afterLoad, {}, {}};
+  HeadlessOptions run{options.scene, options.seconds, options.fps, hooks.afterLoad, hooks.beforeFrame, {}};
   HeadlessResult played = runHeadless(engine, run);
   if (!played.loaded) {
     shot.error = played.error;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/headless_run.h"
+
 namespace airtime {
 
 class Engine;
@@ -18,8 +20,6 @@ struct ShotOptions {
   int height = 720;
   std::string pngFile;  // empty: keep the pixels only
   bool gles = false;    // draw with OpenGL ES 3.0 and GLSL ES 3.00
-  // Once the scene's objects exist, before their first frame; a text it returns is an error.
-  std::function<std::string()> afterLoad = nullptr;
 };
 
 struct ShotResult {
@@ -34,7 +34,9 @@ struct ShotResult {
 // With no display named (DISPLAY, WAYLAND_DISPLAY) and no video driver chosen, picks SDL's offscreen driver.
 void useOffscreenVideoWithoutDisplay();
 
-// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras.
-ShotResult takeShot(Engine& engine, const ShotOptions& options);
+// Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras. The play runs
+// the afterLoad and beforeFrame hooks of `hooks`, as a headless run does (its scene, seconds and fps are
+// the shot's).
+ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOptions& hooks = {});
 
 }  // namespace airtime

@@ -1,0 +1,110 @@
+#include "scene_setup.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/scene/scene_file.h"
+#include "input/control_script.h"
+#include "platform/touch_controls.h"
+#include "platform/ui.h"
+#include "spawn_override.h"
+#include "vehicle_settings.h"
+
+namespace airtime {
+namespace {
+
+// A template by its "template" name among assets/templates, or by its asset path.
+const Node* findTemplate(AssetStore& assets, const std::string& nameOrPath, std::string& error) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(assets.root() / "templates", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    try {
+      nlohmann::json doc = readJsonFile(entry.path(), entry.path().string());
+      if (doc.value("template", std::string()) != nameOrPath) continue;
+      return &assets.templateAt(std::filesystem::relative(entry.path(), assets.root()).generic_string());
+    } catch (const SceneFileError& e) {
+      error = e.what();
+      return nullptr;
+    }
+  }
+  try {
+    return &assets.templateAt(nameOrPath);
+  } catch (const SceneFileError&) {
+    error = "no vehicle template named \"" + nameOrPath + "\"";
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string SceneSetup::prepare() {
+  if (!cl_.inputsFile.empty()) {
+    try {
+      inputs_ = InputScript::read(cl_.inputsFile);
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+  }
+  if (!cl_.vehicle.empty()) {
+    std::string error;
+    vehicleTemplate_ = findTemplate(engine_.assets(), cl_.vehicle, error);
+    if (!vehicleTemplate_) return error;
+  }
+  return {};
+}
+
+std::string SceneSetup::afterLoad() {
+  ControlScript* hub = engine_.world().findFirstActive<ControlScript>();
+  if (vehicleTemplate_ && !hub)
+    return "scene \"" + engine_.scenes().activeName() + "\" has no control hub to take --vehicle";
+  if (vehicleTemplate_) {
+    if (hub->vehicles.empty()) hub->vehicles.resize(1);
+    hub->vehicles[0] = const_cast<Node*>(vehicleTemplate_);
+  }
+  if (cl_.spawn) {
+    if (std::string error = applySpawn(engine_, *cl_.spawn); !error.empty()) return error;
+  }
+  if (inputs_) {
+    for (const std::string& name : inputs_->tappedButtons()) {
+      Node* node = engine_.world().findByName(name);
+      if (!node || !node->getComponent<TouchButton>())
+        return "the input file taps \"" + name + "\", but scene \"" + engine_.scenes().activeName() +
+               "\" has no touch button of that name";
+    }
+  }
+  if (!cl_.fieldSettings.empty()) {
+    // The vehicle in the scene, or else the template the hub makes it from on the first frame.
+    Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
+    if (!vehicle && hub && !hub->vehicles.empty()) vehicle = hub->vehicles[0].get();
+    if (!vehicle) return "scene \"" + engine_.scenes().activeName() + "\" has no vehicle to take --set";
+    std::string error = applyVehicleSettings(*vehicle, cl_.fieldSettings);
+    if (!error.empty()) return error;
+  }
+  return {};
+}
+
+std::string SceneSetup::beforeFrame() {
+  if (!inputs_) return {};
+  // The run's clock, not game time: a paused game still takes the click that resumes it.
+  KeyPresses presses = inputs_->applyUntil(engine_.time().unscaledTime(), engine_.input());
+  for (const std::string& name : presses.taps) {
+    Node* node = engine_.world().findByName(name);
+    if (auto* button = node ? node->getComponent<TouchButton>() : nullptr) {
+      button->tap();
+      engine_.input().queueTouchButtonRelease(name);
+    }
+  }
+  // UI buttons come and go with the scenes the run passes through, so each is looked for when it is clicked.
+  for (const std::string& name : presses.clicks) {
+    Node* node = engine_.world().findByName(name);
+    Button* button = node ? node->getComponent<Button>() : nullptr;
+    if (!button)
+      return "the input file clicks \"" + name + "\", but scene \"" + engine_.scenes().activeName() +
+             "\" has no button of that name";
+    button->click();
+  }
+  return {};
+}
+
+}  // namespace airtime
