@@ -24,7 +24,8 @@ void HUDScript::runStuntState(const VehicleParent& v) {
     stuntIndicate = stuntIndicate == kJumpLabel ? "" : std::string(kDriftLabel);
     stunting = true;
     stuntTimer = kStuntTimerFull;
-  } else if (!v.oneGrounded && !v.crashing) {
+  } else if (!v.oneGrounded && !v.crashing && v.airTimer > 0.0f) {
+    // (A fall that is no jump, such as the drop from the spawn point, never starts the air timer.)
     if (stuntIndicate == kDriftLabel) {
       stuntIndicate.clear();
       stunting = false;

@@ -12,6 +12,7 @@ class HudStuntLine : public HudTest {
  protected:
   void jump(float distance, int frames) {
     vehicle().oneGrounded = false;
+    vehicle().airTimer = 0.5f;
     vehicle().airDistance = distance;
     runFrames(frames);
   }
@@ -156,6 +157,7 @@ TEST_F(HudStuntLine, SwitchingBetweenADriftAndAJumpPassesThroughAnEmptyLabel) {
   // Off the ground: the drift ends as a stunt for one frame, then the jump starts as a new one.
   vehicle().drifting = false;
   vehicle().oneGrounded = false;
+  vehicle().airTimer = 0.02f;
   runFrames(1);
   EXPECT_EQ(hud.stuntIndicate, "");
   EXPECT_FALSE(hud.stunting);

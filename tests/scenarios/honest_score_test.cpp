@@ -44,6 +44,7 @@ TEST_F(HonestScores, TheDropFromTheSpawnPointScoresNothing) {
       expectNoScore(s);
       EXPECT_EQ(num(s, "tempScore"), 0.0) << "at " << s["t"];
       EXPECT_EQ(num(s, "airDistance"), 0.0) << "the fall is not measured, at " << s["t"];
+      EXPECT_EQ(s["hud"]["stunt"], "") << "nor shown as a jump, at " << s["t"];
       landed = landed || flag(s, "allGrounded");
     }
     EXPECT_TRUE(landed);
