@@ -70,11 +70,17 @@ InputScript InputScript::read(const std::filesystem::path& file) {
           if (!b.is_string()) fail(at, "expected a list of touch button names");
           key.taps.push_back(b.get<std::string>());
         }
+      } else if (name == "guiClicks") {
+        if (!value.is_array()) fail(at, "expected a list of GUI button labels");
+        for (const json& b : value) {
+          if (!b.is_string()) fail(at, "expected a list of GUI button labels");
+          key.guiClicks.push_back(b.get<std::string>());
+        }
       } else {
         const Range* range = nullptr;
         for (const Range& r : kScalars)
           if (name == r.name) range = &r;
-        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps)");
+        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps, guiClicks)");
         if (!value.is_number() || value.get<float>() < range->lo || value.get<float>() > range->hi)
           fail(at, "expected a number " + std::to_string(static_cast<int>(range->lo)) + ".." +
                        std::to_string(static_cast<int>(range->hi)));
@@ -92,6 +98,7 @@ std::vector<std::string> InputScript::applyUntil(double gameTime, InputState& in
   for (; next_ < keys_.size() && keys_[next_].t <= gameTime; ++next_) {
     const InputKey& key = keys_[next_];
     taps.insert(taps.end(), key.taps.begin(), key.taps.end());
+    guiClicks_.insert(guiClicks_.end(), key.guiClicks.begin(), key.guiClicks.end());
     for (const auto& [name, value] : key.touchAxes) input.setTouchAxis(name, value);
     for (const auto& [name, value] : key.axes) input.setAxis(name, value);
     if (key.buttons) {

@@ -5,13 +5,15 @@
 // named buttons down until the next key that has a "buttons" list. accel, brake, steer, lean and tilt go where
 // the on-screen controls and the tilt sensor write (touch axes "Accel", "Brake", "Steer", "Lean" and
 // "Vertical", "Tilt"); axes and buttons act as the input map's named axes and buttons. "taps" names on-screen
-// touch buttons (by their object's name) that a finger presses and lifts off at t.
+// touch buttons (by their object's name) that a finger presses and lifts off at t. "guiClicks" names buttons of
+// the immediate-mode GUI (by their label) that are clicked in the first GUI pass from t on.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vector.h"
@@ -26,6 +28,7 @@ struct InputKey {
   std::map<std::string, float> axes;
   std::optional<std::vector<std::string>> buttons;
   std::vector<std::string> taps;
+  std::vector<std::string> guiClicks;
 };
 
 class InputScript {
@@ -38,11 +41,14 @@ class InputScript {
   std::vector<std::string> applyUntil(double gameTime, InputState& input);
   // Every touch button some key taps.
   std::vector<std::string> tappedButtons() const;
+  // The GUI button labels of the keys applied since the last call.
+  std::vector<std::string> takeGuiClicks() { return std::exchange(guiClicks_, {}); }
 
  private:
   std::vector<InputKey> keys_;
   std::size_t next_ = 0;
   std::vector<std::string> held_;
+  std::vector<std::string> guiClicks_;
 };
 
 }  // namespace airtime

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_file.h"
 #include "input/control_script.h"
 #include "platform/touch_controls.h"
+#include "gui_clicks.h"
 #include "input_script.h"
 #include "run_report.h"
 #include "vehicle_settings.h"
@@ -106,8 +107,13 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     }
     return {};
   };
+  // GUI buttons the input file clicks by label; a label the GUI pass does not show fails the run.
+  GuiClicks clicks;
+  std::string clickError;
+  engine.gui().setBackend(&clicks);
   options.beforeFrame = [&] {
     if (!inputs) return;
+    clicks.arm(inputs->takeGuiClicks());
     for (const std::string& name : inputs->applyUntil(engine.time().time(), engine.input())) {
       Node* node = engine.world().findByName(name);
       if (auto* button = node ? node->getComponent<TouchButton>() : nullptr) {
@@ -116,9 +122,17 @@ int runCommand(Engine& engine, const CommandLine& cl) {
       }
     }
   };
-  options.afterFrame = [&] { report->afterFrame(); };
+  options.afterFrame = [&] {
+    report->afterFrame();
+    for (const std::string& label : clicks.takeMissed())
+      if (clickError.empty())
+        clickError = "the input file clicks the GUI button \"" + label + "\" at " +
+                     std::to_string(engine.time().time()) + " s, but the GUI showed no button of that label";
+  };
   HeadlessResult result = runHeadless(engine, options);
+  engine.gui().setBackend(nullptr);
   if (!result.loaded) return fail(result.error);
+  if (!clickError.empty()) return fail(clickError);
   std::string text = report->finish().dump(2) + "\n";
   if (!cl.reportFile.empty() && !writeText(cl.reportFile, text)) return fail("cannot write the report to " + cl.reportFile);
   if (cl.reportFile != "-")

@@ -9,6 +9,9 @@
 
 namespace airtime {
 
+class CameraScript_2;
+class Material;
+
 struct ControlValues {
   // Frame time in milliseconds of game time, multiplied once more by the time scale.
   float delta = 0.0f;
@@ -20,6 +23,8 @@ struct ControlValues {
   Vector3 spawnPoint;
   Vector3 spawnRot;
   Ref<Node> cam;
+  // One material per boost type (the flames of the standard vehicles take theirs).
+  std::vector<Ref<Material>> boostMaterials;
   bool metricUnits = false;
   Ref<Node> tireMark;
   int tireMarkLength = 0;
@@ -56,6 +61,8 @@ struct ControlValues {
 struct ControlValues2 : ControlValues {
   bool globalEbrake = false;
   float globalSteer = 0.0f;
+  // The chase camera on `cam`, taken at the hub's start.
+  Ref<CameraScript_2> camScript;
 };
 
 }  // namespace airtime

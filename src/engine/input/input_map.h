@@ -11,7 +11,8 @@
 // Keys are SDL key names (SDL_GetKeyFromName), pad controls SDL game-controller names. A keyboard axis
 // moves towards its target (+1, -1, or 0 when opposite keys are both down or none is) at `sensitivity`
 // units per second, and back to 0 at `gravity`; a pad axis is read directly, 0 inside its dead zone and
-// rescaled beyond it. An axis reads whichever of the two is further from 0.
+// rescaled beyond it. An axis reads whichever of the two is further from 0. While one of its keys or pad buttons
+// is down, the axis's name is also held as a button.
 #pragma once
 
 #include <array>
