@@ -126,8 +126,8 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     report->afterFrame();
     for (const std::string& label : clicks.takeMissed())
       if (clickError.empty())
-        clickError = "the input file clicks the GUI button \"" + label + "\" at " +
-                     std::to_string(engine.time().time()) + " s, but the GUI showed no button of that label";
+        clickError = "the input file clicks the GUI button \"" + label +
+                     "\", but the GUI pass after its time showed no button of that label";
   };
   HeadlessResult result = runHeadless(engine, options);
   engine.gui().setBackend(nullptr);
