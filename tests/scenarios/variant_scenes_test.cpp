@@ -77,7 +77,7 @@ TEST_F(VariantScenes, AfterTheChoiceTheMenuButtonsAreGone) {
 }
 
 TEST_F(VariantScenes, TheSecondFamilysCarDrivesOnItsHubsTouchValuesWithFixedSettings) {
-  json s = samples("assets/scenes/second_family.json",
+  json s = samples(std::string(AIRTIME_ASSET_DIR) + "/scenes/second_family.json",
                    json::array({{{"t", 1.5}, {"accel", 1}}, {{"t", 5.0}, {"steer", 0.5}}}), 7.0);
   ASSERT_GT(s.size(), 60u);
   const json& parked = at(s, 1.4);
