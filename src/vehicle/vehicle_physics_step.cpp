@@ -126,7 +126,7 @@ CameraScript* VehicleParent::chaseCamera() const {
 // The chase camera sets the level for the vehicle it follows; any other vehicle sets its own.
 void VehicleParent::updateSoundDistance() {
   CameraScript* camera = chaseCamera();
-  if (!camera || camera->target == &node()) return;
+  if (!camera || !camFollow || camera->target == &node()) return;
   volumeFactor = soundDistanceFactor(distance(node().position(), camFollow->position()));
 }
 

@@ -97,8 +97,12 @@ TEST(TyreFrictionRules, GripByWhatTheWheelDoes) {
     TyreGripInputs in = rolling();
     c.set(in);
     TyreGrip grip = tyreGrip(in);
-    if (!std::isnan(c.sideways)) EXPECT_TRUE(isNear(grip.sideways, c.sideways, c.sideways * 1e-4f + 1e-3f));
-    if (!std::isnan(c.forward)) EXPECT_TRUE(isNear(grip.forward, c.forward, c.forward * 1e-4f + 1e-3f));
+    if (!std::isnan(c.sideways)) {
+      EXPECT_TRUE(isNear(grip.sideways, c.sideways, c.sideways * 1e-4f + 1e-3f));
+    }
+    if (!std::isnan(c.forward)) {
+      EXPECT_TRUE(isNear(grip.forward, c.forward, c.forward * 1e-4f + 1e-3f));
+    }
     EXPECT_FALSE(std::isnan(grip.sideways) || std::isnan(grip.forward));
   }
 }

@@ -169,6 +169,7 @@ TEST_F(WheelVariants, TheCapsulesOfAManualSecondFamilyCarGripWithTheBrakeAxis) {
     CombineMode combine;
   } cases[] = {
       {"manual, full brake", false, false, false, 1.0f, 0.3f, CombineMode::Average},
+      {"manual, half brake", false, false, false, 0.5f, 0.15f, CombineMode::Average},
       {"manual, no brake", false, false, false, 0.0f, 0.0f, CombineMode::Minimum},
       {"automatic, full brake", true, false, false, 1.0f, 0.0f, CombineMode::Minimum},
       {"automatic, a hand-brake wheel under the hand brake", true, true, true, 0.0f, 0.5f, CombineMode::Average},
