@@ -46,6 +46,7 @@ TEST_F(VariantScenes, TheVehicleTestMenuChoosesTheVehicleWithItsSettingsAndItDri
       {{"t", 0.4}, {"guiClicks", {"Auto Shift : On"}}},
       {{"t", 0.5}, {"guiClicks", {"Bike"}}},
       {{"t", 2.5}, {"accel", 1}},
+      {{"t", 5.0}, {"steer", 0.5}},
   });
   json s = samples("Vehicle Test", keys, 7.5);
   ASSERT_GT(s.size(), 70u);
@@ -62,6 +63,7 @@ TEST_F(VariantScenes, TheVehicleTestMenuChoosesTheVehicleWithItsSettingsAndItDri
   const json& later = at(s, 7.5);
   EXPECT_GT(later["vehicle"]["forwardSpeed"].get<double>(), 5.0);
   EXPECT_GT(later["vehicle"]["position"][2].get<double>(), 10.0);
+  EXPECT_GT(later["vehicle"]["position"][0].get<double>(), 1.0) << "the touch steering steers the menu's vehicle";
   EXPECT_FALSE(later["vehicle"]["crashing"].get<bool>());
   EXPECT_NE(later["hud"]["speed"], "0");
 }
