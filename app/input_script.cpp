@@ -64,18 +64,20 @@ InputScript InputScript::read(const std::filesystem::path& file) {
           buttons.push_back(b.get<std::string>());
         }
         key.buttons = std::move(buttons);
-      } else if (name == "taps" || name == "clicks") {
-        const char* what = name == "taps" ? "expected a list of touch button names" : "expected a list of button names";
+      } else if (name == "taps" || name == "clicks" || name == "guiClicks") {
+        const char* what = name == "taps"     ? "expected a list of touch button names"
+                           : name == "clicks" ? "expected a list of button names"
+                                              : "expected a list of GUI button labels";
         if (!value.is_array()) fail(at, what);
         for (const json& b : value) {
           if (!b.is_string()) fail(at, what);
-          (name == "taps" ? key.taps : key.clicks).push_back(b.get<std::string>());
+          (name == "taps" ? key.taps : name == "clicks" ? key.clicks : key.guiClicks).push_back(b.get<std::string>());
         }
       } else {
         const Range* range = nullptr;
         for (const Range& r : kScalars)
           if (name == r.name) range = &r;
-        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps, clicks)");
+        if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps, clicks, guiClicks)");
         if (!value.is_number() || value.get<float>() < range->lo || value.get<float>() > range->hi)
           fail(at, "expected a number " + std::to_string(static_cast<int>(range->lo)) + ".." +
                        std::to_string(static_cast<int>(range->hi)));
@@ -94,6 +96,7 @@ KeyPresses InputScript::applyUntil(double runTime, InputState& input) {
     const InputKey& key = keys_[next_];
     presses.taps.insert(presses.taps.end(), key.taps.begin(), key.taps.end());
     presses.clicks.insert(presses.clicks.end(), key.clicks.begin(), key.clicks.end());
+    presses.guiClicks.insert(presses.guiClicks.end(), key.guiClicks.begin(), key.guiClicks.end());
     for (const auto& [name, value] : key.touchAxes) input.setTouchAxis(name, value);
     for (const auto& [name, value] : key.axes) input.setAxis(name, value);
     if (key.buttons) {

@@ -6,7 +6,8 @@
 // the on-screen controls and the tilt sensor write (touch axes "Accel", "Brake", "Steer", "Lean" and
 // "Vertical", "Tilt"); axes and buttons act as the input map's named axes and buttons. "taps" names on-screen
 // touch buttons (by their object's name) that a finger presses and lifts off at t; "clicks" names UI buttons
-// (by their object's name) clicked at t as a tap would. t is in seconds of the run's clock, which game time
+// (by their object's name) clicked at t as a tap would; "guiClicks" names buttons of the immediate-mode GUI (by
+// their label) clicked in the first GUI pass from t on. t is in seconds of the run's clock, which game time
 // follows while the time scale is 1 (a paused game still takes its keys).
 #pragma once
 
@@ -29,12 +30,14 @@ struct InputKey {
   std::optional<std::vector<std::string>> buttons;
   std::vector<std::string> taps;
   std::vector<std::string> clicks;
+  std::vector<std::string> guiClicks;
 };
 
 // The buttons the keys applied by one call name, for the caller to find in the scene.
 struct KeyPresses {
   std::vector<std::string> taps;
   std::vector<std::string> clicks;
+  std::vector<std::string> guiClicks;
 };
 
 class InputScript {

@@ -42,9 +42,14 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     return setup.afterLoad();
   };
   options.beforeFrame = [&] { return setup.beforeFrame(); };
-  options.afterFrame = [&] { report->afterFrame(); };
+  std::string clickError;
+  options.afterFrame = [&] {
+    report->afterFrame();
+    if (clickError.empty()) clickError = setup.afterFrame();
+  };
   HeadlessResult result = runHeadless(engine, options);
   if (!result.loaded) return fail(result.error);
+  if (!clickError.empty()) return fail(clickError);
   std::string text = report->finish().dump(2) + "\n";
   if (!cl.reportFile.empty() && !writeText(cl.reportFile, text)) return fail("cannot write the report to " + cl.reportFile);
   if (cl.reportFile != "-")

@@ -6,7 +6,7 @@
 #include "engine/scene/field_json.h"
 #include "camera/camera_script.h"
 #include "hud/hud_script.h"
-#include "input/control_script.h"
+#include "input/control_hub.h"
 #include "platform/state_machine.h"
 #include "platform/ui.h"
 #include "wheels/tire_mark_script.h"
@@ -74,6 +74,17 @@ json wheelStates(const Node& vehicle) {
                       {"compression", visual->compression}});
   }
   return wheels;
+}
+
+// The vehicle the scene's hubs drive: the first that any of them has (a menu scene's input hub has none).
+Node* drivenVehicle(World& world) {
+  Node* vehicle = nullptr;
+  world.forEachLiveComponent([&vehicle](Component& c) {
+    auto* hub = dynamic_cast<ControlHub*>(&c);
+    if (hub && hub->newVehicle) vehicle = hub->newVehicle.get();
+    return vehicle == nullptr;
+  });
+  return vehicle;
 }
 
 }  // namespace
@@ -146,8 +157,7 @@ int RunReport::skidMarkCount() const {
 }
 
 json RunReport::vehicleState() const {
-  ControlScript* hub = engine_.world().findFirstActive<ControlScript>();
-  Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
+  Node* vehicle = drivenVehicle(engine_.world());
   if (!vehicle) return nullptr;
   json v = json::object();
   ReferenceWriter names = [](Object& target) -> json {
@@ -157,7 +167,7 @@ json RunReport::vehicleState() const {
   };
   for (std::size_t i = 0; i < vehicle->componentCount(); ++i) {
     Component& c = vehicle->component(i);
-    if (engine_.registry().nameOf(c) == "VehicleParent") v = writeFields(c, names);
+    if (dynamic_cast<VehicleParent*>(&c)) v = writeFields(c, names);
   }
   v["position"] = vec(vehicle->position());
   v["rotation"] = vec(vehicle->eulerAngles());

@@ -38,6 +38,10 @@ const Node* findTemplate(AssetStore& assets, const std::string& nameOrPath, std:
 
 }  // namespace
 
+SceneSetup::~SceneSetup() {
+  if (inputs_) engine_.gui().setBackend(nullptr);
+}
+
 std::string SceneSetup::prepare() {
   if (!cl_.inputsFile.empty()) {
     try {
@@ -45,6 +49,7 @@ std::string SceneSetup::prepare() {
     } catch (const std::runtime_error& e) {
       return e.what();
     }
+    engine_.gui().setBackend(&guiClicks_);
   }
   if (!cl_.vehicle.empty()) {
     std::string error;
@@ -88,6 +93,7 @@ std::string SceneSetup::beforeFrame() {
   if (!inputs_) return {};
   // The run's clock, not game time: a paused game still takes the click that resumes it.
   KeyPresses presses = inputs_->applyUntil(engine_.time().unscaledTime(), engine_.input());
+  guiClicks_.arm(std::move(presses.guiClicks));
   for (const std::string& name : presses.taps) {
     Node* node = engine_.world().findByName(name);
     if (auto* button = node ? node->getComponent<TouchButton>() : nullptr) {
@@ -105,6 +111,13 @@ std::string SceneSetup::beforeFrame() {
     button->click();
   }
   return {};
+}
+
+std::string SceneSetup::afterFrame() {
+  std::vector<std::string> missed = guiClicks_.takeMissed();
+  if (missed.empty()) return {};
+  return "the input file clicks the GUI button \"" + missed.front() +
+         "\", but the GUI pass after its time showed no button of that label";
 }
 
 }  // namespace airtime

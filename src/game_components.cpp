@@ -28,6 +28,8 @@
 #include "input/driver_controls.h"
 #include "input/control_script1.h"
 #include "input/control_script2.h"
+#include "input/control_script_standard.h"
+#include "input/driver_controls2.h"
 #include "input/etc_test.h"
 #include "input/jockstick_direction_bool.h"
 #include "camera/camera_script.h"
@@ -36,13 +38,21 @@
 #include "hud/hud_script.h"
 #include "hud/hud_script2.h"
 #include "vehicle/vehicle_parent.h"
+#include "vehicle/vehicle_parent2.h"
+#include "vehicle/vehicle_parent_standard.h"
+#include "wheels/bkp_car_wheel_script.h"
+#include "wheels/car_wheel_col_script2.h"
+#include "wheels/car_wheel_script2.h"
 #include "wheels/car_wheel_col_script.h"
 #include "wheels/car_wheel_script.h"
 #include "wheels/repair_pad.h"
 #include "wheels/spark_script.h"
+#include "wheels/spark_script2.h"
 #include "wheels/tire_mark_script.h"
 #include "wheels/water_script.h"
+#include "wheels/water_script2.h"
 #include "wheels/wheel_enhance.h"
+#include "wheels/wheel_enhance2.h"
 
 namespace airtime {
 
@@ -51,6 +61,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<DriverControls>("DriverControls");
   registry.add<ControlScript1>("ControlScript1");
   registry.add<ControlScript2>("ControlScript2");
+  registry.add<DriverControls2>("DriverControls2");
+  // The debug vehicle menu and its copy.
+  registry.add<ControlScriptStandard>("ControlScript - Standard");
+  registry.add<BKP_ControlScript1>("BKP_ControlScript1");
   registry.add<JockstickDirectionBool>("JockstickDirectionBool");
   registry.add<ETCTest>("ETCTest");
   registry.add<CameraScript2>("CameraScript2");
@@ -67,6 +81,15 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<CameraScript>("CameraScript");
   registry.add<CameraScript_2>("CameraScript_2");
   registry.add<VehicleWatcher>("VehicleWatcher");
+  // The controller's other forms and the second wheel family.
+  registry.add<VehicleParentStandard>("VehicleParent - Standard");
+  registry.add<VehicleParent2>("VehicleParent2");
+  registry.add<BKP_CarWheelScript>("BKP_CarWheelScript");
+  registry.add<CarWheelScript2>("CarWheelScript2");
+  registry.add<CarWheelColScript2>("CarWheelColScript2");
+  registry.add<WheelEnhance2>("WheelEnhance2");
+  registry.add<SparkScript2>("SparkScript2");
+  registry.add<WaterScript2>("WaterScript2");
   // The driving display.
   registry.add<HUDScript>("HUDScript");
   registry.add<HUDScript2>("HUDScript2");

@@ -1,7 +1,7 @@
 #include "camera/camera_script_2.h"
 
 #include "input/control_script2.h"
-#include "vehicle/vehicle_parent.h"
+#include "vehicle/vehicle_parent2.h"
 
 namespace airtime {
 
@@ -17,6 +17,8 @@ void CameraScript_2::followVehicle(Node& vehicle) {
 }
 
 const ControlValues& CameraScript_2::controls() const { return ControlScript2::shared; }
+
+VehicleParent* CameraScript_2::findVehicle(Node& vehicle) const { return vehicle.getComponent<VehicleParent2>(); }
 
 void CameraScript_2::adjustStartDistance() { distance += targetScript->camZoom; }
 

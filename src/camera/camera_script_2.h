@@ -17,6 +17,8 @@ class CameraScript_2 : public CameraScript {
 
  protected:
   const ControlValues& controls() const override;
+  // The VehicleParent2 on the target.
+  VehicleParent* findVehicle(Node& vehicle) const override;
   void adjustStartDistance() override;
   Vector3 inCarLookAngles(float backYaw) const override;
 };

@@ -10,6 +10,9 @@
 
 namespace airtime {
 
+class CameraScript_2;
+class Material;
+
 struct ControlValues {
   // Frame time in milliseconds of game time, multiplied once more by the time scale.
   float delta = 0.0f;
@@ -59,6 +62,8 @@ struct ControlValues {
 struct ControlValues2 : ControlValues {
   bool globalEbrake = false;
   float globalSteer = 0.0f;
+  // The chase camera on `cam`, taken at the hub's start.
+  Ref<CameraScript_2> camScript;
 };
 
 }  // namespace airtime

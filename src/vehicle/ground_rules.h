@@ -33,9 +33,9 @@ struct ServiceBrakeInputs {
 // Whether the wheel is braked against its motion: the pedal points against the way the wheel rolls.
 bool brakedAgainstMotion(const ServiceBrakeInputs& in);
 float serviceBrakeTorque(float brakeConstant, float brake, float forwardSpeed, float radius);
-// Hand brake on a hand-brake wheel: 75 × brake at the reference radius (60 for a bike rolling backwards),
-// locked in the air.
-float handBrakeTorque(float brake, float radius, int wheelCount, float forwardSpeed, bool grounded);
+// Hand brake on a hand-brake wheel: 75 × brake at the reference radius (60 for a vehicle that is not handled as a
+// car, rolling backwards), locked in the air.
+float handBrakeTorque(float brake, float radius, bool carLayout, float forwardSpeed, bool grounded);
 // Hand brake on the other wheels when no hand-brake wheel touches the ground.
 float holdBrakeTorque(float brake, float radius);
 

@@ -128,6 +128,7 @@ void VehicleParent::onContactStay(const Collision& collision) {
   Node* holder = sparkHolder();
   if (!dynamic_cast<const WheelCollider*>(own) && !isFrictionCapsule(own) && sparks && hitSource && holder)
     holder->setPosition(first.point);
+  pushWithCapsules(collision);
 }
 
 // One ending contact clears the flag even while others remain; the next persisting one sets it again.

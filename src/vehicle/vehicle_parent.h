@@ -251,6 +251,8 @@ class VehicleParent : public Component {
   float delta = 0.0f;
   Ref<RigidBody> rb;
 
+  // This form's fields: the shared ones and those of clicks, flip counting, the wheel-impact crash, the
+  // steering wheel, the upright reset and the stored body.
   void visitFields(FieldVisitor& f) override;
   int executionOrder() const override { return execution_order::kVehicle; }
 
@@ -286,6 +288,9 @@ class VehicleParent : public Component {
   virtual void updateTargetLean();
 
  protected:
+  // The fields every form of the controller has.
+  void visitSharedFields(FieldVisitor& f);
+
   // --- Variation points for the controller's variants ---
   // The shared control values this vehicle follows (the second vehicle family has a hub of its own).
   virtual const ControlValues& controls() const;
@@ -307,6 +312,8 @@ class VehicleParent : public Component {
   // What being crashed (or not) does to the engine, the controls and the body, at the end of the step.
   virtual void applyCrashState();
   virtual bool pushesDownhill() const { return true; }
+  // Whether the on-screen "PumpButton" kicks this vehicle.
+  virtual bool hasPumpButton() const { return true; }
   // The rules written for cars (more than 2 wheels) and for bikes (exactly 2).
   virtual bool carLayout() const { return wheels.size() > 2; }
   virtual bool bikeLayout() const { return wheels.size() == 2; }
@@ -322,6 +329,8 @@ class VehicleParent : public Component {
   // The engine sound while the engine runs: here the pitch follows the coasting rule and the clip restarts
   // while coasting; the reverse whine comes with it.
   virtual void updateEngineSound();
+  // The reverse whine, in gear -1.
+  void playReverseSound();
   // Puts a tilted vehicle back on its wheels at the last height it drove at.
   virtual void resetUpright();
   // A wheel found on the ground when the frame update refreshes the contact flags.
@@ -338,6 +347,11 @@ class VehicleParent : public Component {
   virtual void alignWithFlightPath(RigidBody& body);
   // Whether a body contact that begins crashes the vehicle; capsule: some contact is a wheel's friction capsule.
   virtual bool contactCrashes(const ContactPoint& first, bool capsule, Vector3 relativeVelocity) const;
+  // At the end of a persisting contact: forces from the wheels' friction capsules on what they touch.
+  virtual void pushWithCapsules(const Collision&) {}
+  // Whether the service brake holds this wheel against its motion this step (hand-brake wheels excepted while
+  // the hand brake acts); the physics step's rule, after the hand brake's inputs of the step are known.
+  bool brakedAgainstMotion(WheelCollider& wheel, const CarWheelColScript& roles) const;
 
  private:
   // Physics step, by concern.
@@ -375,7 +389,6 @@ class VehicleParent : public Component {
   void switchEngineSounds();
   void placeShadow();
   void updateWheelspin();
-  void playReverseSound();
   void scoreAir();
   // The jump in progress ends unbanked.
   void dropJump();

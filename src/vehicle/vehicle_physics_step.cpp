@@ -126,7 +126,7 @@ CameraScript* VehicleParent::chaseCamera() const {
 // The chase camera sets the level for the vehicle it follows; any other vehicle sets its own.
 void VehicleParent::updateSoundDistance() {
   CameraScript* camera = chaseCamera();
-  if (!camera || camera->target == &node()) return;
+  if (!camera || !camFollow || camera->target == &node()) return;
   volumeFactor = soundDistanceFactor(distance(node().position(), camFollow->position()));
 }
 
@@ -266,16 +266,7 @@ void VehicleParent::setWheelTorques(WheelCollider& wheel, const CarWheelColScrip
   }
   if (!ignition) wheel.motorTorque = 0.0f;
 
-  ServiceBrakeInputs brakeIn;
-  brakeIn.rollingRpm = (roles.invert ? -1.0f : 1.0f) * wheel.rpm();
-  brakeIn.tipping = onlyOneGrounded && !allDrivenGrounded && bikeLayout();
-  brakeIn.accelConstant = accelConstant;
-  brakeIn.brakeConstant = brakeConstant;
-  brakeIn.autoShift = autoShift;
-  brakeIn.handBrakeWheel = roles.ebrake;
-  brakeIn.handBrakeActive = ebrakeButtonDown || ebrakeTimer > 0.0f;
-  brakeIn.ignition = ignition;
-  if (brakedAgainstMotion(brakeIn)) {
+  if (brakedAgainstMotion(wheel, roles)) {
     wheel.motorTorque = 0.0f;
     wheel.brakeTorque = serviceBrakeTorque(brakeConstant, brake, forwardSpeed, radius);
   } else {
@@ -287,12 +278,25 @@ void VehicleParent::setWheelTorques(WheelCollider& wheel, const CarWheelColScrip
   if (!handBrake) return;
   if (roles.ebrake) {
     wheel.motorTorque = 0.0f;
-    wheel.brakeTorque = handBrakeTorque(brake, radius, wheelCount, forwardSpeed, grounded);
+    wheel.brakeTorque = handBrakeTorque(brake, radius, carLayout(), forwardSpeed, grounded);
   } else if (!oneEBrakeGrounded && wheelCount > 1 && oneGrounded) {
     // No hand-brake wheel holds the vehicle, so the others do.
     wheel.motorTorque = 0.0f;
     wheel.brakeTorque = holdBrakeTorque(brake, radius);
   }
+}
+
+bool VehicleParent::brakedAgainstMotion(WheelCollider& wheel, const CarWheelColScript& roles) const {
+  ServiceBrakeInputs in;
+  in.rollingRpm = (roles.invert ? -1.0f : 1.0f) * wheel.rpm();
+  in.tipping = onlyOneGrounded && !allDrivenGrounded && bikeLayout();
+  in.accelConstant = accelConstant;
+  in.brakeConstant = brakeConstant;
+  in.autoShift = autoShift;
+  in.handBrakeWheel = roles.ebrake;
+  in.handBrakeActive = ebrakeButtonDown || ebrakeTimer > 0.0f;
+  in.ignition = ignition;
+  return airtime::brakedAgainstMotion(in);
 }
 
 void VehicleParent::shapeTyreFriction(std::size_t, WheelCollider&, CarWheelColScript&, const WheelHit*) {}

@@ -74,6 +74,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   writeBytes(badInputs, R"({"keys": [{"t": 0, "accel": 3}]})");
   std::filesystem::path tapsNobody = data_.path() / "taps-nobody.json";
   writeBytes(tapsNobody, R"({"keys": [{"t": 0, "taps": ["Nobody"]}]})");
+  std::filesystem::path badClicks = data_.path() / "bad-clicks.json";
+  writeBytes(badClicks, R"({"keys": [{"t": 0, "guiClicks": "Bike"}]})");
 
   struct {
     std::string args;
@@ -85,6 +87,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene \"Proving Ground\" --inputs /nonexistent/inputs.json", "inputs.json: cannot read"},
       {"run --scene \"Proving Ground\" --inputs " + tapsNobody.string(),
        "the input file taps \"Nobody\", but scene \"Proving Ground\" has no touch button of that name"},
+      {"run --scene \"Proving Ground\" --inputs " + badClicks.string(),
+       "bad-clicks.json: /keys/0/guiClicks: expected a list of GUI button labels"},
       {"run --scene \"Proving Ground\" --vehicle \"Flying Carpet\"", "no vehicle template named \"Flying Carpet\""},
       {"run --scene \"Proving Ground\" --set turbo=1", "--set turbo=1: no such field on VehicleParent"},
       {"run --scene \"Proving Ground\" --set boost=full", "--set boost=full: expected a number, true or false"},

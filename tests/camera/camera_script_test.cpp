@@ -16,7 +16,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "support/test_engine.h"
-#include "vehicle/vehicle_parent.h"
+#include "vehicle/vehicle_parent2.h"
 
 namespace airtime {
 namespace {
@@ -40,7 +40,7 @@ ControlValues hubNames() {
 }
 
 // A car at the origin facing +z and the chase camera started on it. The hooks are called by hand: nothing
-// moves the car but the test.
+// moves the car but the test. Its controller is of the second family, which both cameras follow.
 class ChaseCamera : public EngineTest {
  protected:
   void SetUp() override {
@@ -49,7 +49,7 @@ class ChaseCamera : public EngineTest {
     car_->addComponent<BoxCollider>();
     body_ = &car_->addComponent<RigidBody>();
     body_->setUseGravity(false);
-    vehicle_ = &car_->addComponent<VehicleParent>();
+    vehicle_ = &car_->addComponent<VehicleParent2>();
     vehicle_->rb = body_;
     vehicle_->oneGrounded = true;
     for (int i = 0; i < 4; ++i) vehicle_->wheels.push_back(&car_->addChild("Wheel " + std::to_string(i)));
@@ -601,6 +601,23 @@ TEST_F(ChaseCamera, StartAddsTheVehiclesAngleChangeAndTheVariantItsZoom) {
 
 // The watcher points both cameras the way their hubs would: the vehicle menu adds the zoom for the chase
 // camera, the variant's start routine adds it itself. Either way it counts once.
+TEST_F(ChaseCamera, TheVariantFollowsOnlyAVehicleOfTheSecondFamily) {
+  Node& mainCar = world().createNode("Main Car");
+  mainCar.addComponent<RigidBody>();
+  auto& mainController = mainCar.addComponent<VehicleParent>();
+  auto& chase = world().createNode("Chase").addComponent<CameraScript>();
+  auto& second = world().createNode("Second").addComponent<CameraScript_2>();
+  for (CameraScript* camera : {&chase, static_cast<CameraScript*>(&second)}) {
+    camera->target = mainCar;
+    camera->startFollowing();
+  }
+  EXPECT_EQ(chase.targetScript.get(), &mainController);
+  EXPECT_FALSE(second.targetScript) << "a VehicleParent is no target for CameraScript_2";
+  second.target = car_;
+  second.startFollowing();
+  EXPECT_EQ(second.targetScript.get(), vehicle_);
+}
+
 TEST_F(ChaseCamera, FollowVehicleAddsTheZoomOnceAndLeavesAFollowedVehicleAlone) {
   auto& chase = world().createNode("Chase").addComponent<CameraScript>();
   auto& second = world().createNode("Second").addComponent<CameraScript_2>();

@@ -154,7 +154,8 @@ TEST_F(ControlHubs, StartPublishesEveryNameAndSettingIntoTheClassesOwnSet) {
     EXPECT_EQ(out.spawnRot, (Vector3{0, 0, -1}));
     EXPECT_EQ(out.cam.get(), world().findByName("Main Camera"));
     EXPECT_EQ(out.tireMark.get(), world().findByName("Main Camera"));
-    EXPECT_TRUE(out.metricUnits);
+    // ControlScript2 drives in imperial units whatever its field says.
+    EXPECT_EQ(out.metricUnits, hubClass.name != std::string_view("ControlScript2"));
     EXPECT_EQ(out.tireMarkLength, 50);
     EXPECT_EQ(out.tireMarkQuality, 4);
     EXPECT_EQ(out.tireMarkTime, 2000);
@@ -275,7 +276,8 @@ TEST_F(ControlHubs, FirstFrameCreatesTheVehicleAtTheSpawnPointAndTheCameraFollow
     playLevel(hubClass, R"(, "spawnPointSet": [3, 12, -4], "spawnRotation": [2, 0, 0])");
     Node* car = hub().newVehicle.get();
     if (!hubClass.spawns) {
-      EXPECT_EQ(car, nullptr);
+      // It drives the first entry of its list as it is, and creates nothing.
+      EXPECT_EQ(car, hub().vehicles.front().get());
       EXPECT_EQ(liveBodies(), 0);
       EXPECT_FALSE(camera().target);
       continue;
@@ -310,7 +312,7 @@ TEST_F(ControlHubs, MissingVehicleAndTemplateIsReportedOnceAndNothingIsCreated) 
   struct {
     const char* hub;
     int errors;
-  } cases[] = {{"ControlScript", 1}, {"ControlScript1", 1}, {"ControlScript2", 0}};
+  } cases[] = {{"ControlScript", 1}, {"ControlScript1", 1}, {"ControlScript2", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hub);
     restartEngine();
@@ -357,6 +359,7 @@ TEST_F(ControlHubs, VehicleBelowTheFallLimitIsPutBackAtTheSpawnPointAtRest) {
       hub.spawnPointSet = spawnPoint;
       hub.spawnRotation = spawnHeading;
       hub.newVehicle = &car;
+      hub.vehicles = {&car};  // ControlScript2 takes its vehicle from the list at start
       world().time().setTimeScale(0.0f);  // time stands still: no physics step moves the car, only the hub
       runFrames(1);                       // start publishes the respawn point and heading
 

@@ -104,21 +104,21 @@ TEST(GroundRules, BrakeTorques) {
   struct {
     const char* what;
     float brake, radius;
-    int wheels;
+    bool car;
     float speed;
     bool grounded;
     float expected;
   } handBrake[] = {
-      {"a car's hand-brake wheel", 1, 0.44f, 4, 10, true, 75},
-      {"a car rolling backwards alike", 1, 0.44f, 4, -10, true, 75},
-      {"a bike rolling forward", 1, 0.44f, 2, 10, true, 75},
-      {"a bike rolling backwards holds less", 1, 0.44f, 2, -10, true, 60},
-      {"twice the brake on half the radius", 2, 0.22f, 4, 10, true, 300},
-      {"a wheel in the air locks", 1, 0.44f, 4, 10, false, 10000},
+      {"a car's hand-brake wheel", 1, 0.44f, true, 10, true, 75},
+      {"a car rolling backwards alike", 1, 0.44f, true, -10, true, 75},
+      {"a bike rolling forward", 1, 0.44f, false, 10, true, 75},
+      {"a bike rolling backwards holds less", 1, 0.44f, false, -10, true, 60},
+      {"twice the brake on half the radius", 2, 0.22f, true, 10, true, 300},
+      {"a wheel in the air locks", 1, 0.44f, true, 10, false, 10000},
   };
   for (const auto& c : handBrake) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(isNear(handBrakeTorque(c.brake, c.radius, c.wheels, c.speed, c.grounded), c.expected, 1e-3f));
+    EXPECT_TRUE(isNear(handBrakeTorque(c.brake, c.radius, c.car, c.speed, c.grounded), c.expected, 1e-3f));
   }
   EXPECT_FLOAT_EQ(holdBrakeTorque(1, 0.44f), 70);
   EXPECT_FLOAT_EQ(holdBrakeTorque(1, 0.22f), 140);

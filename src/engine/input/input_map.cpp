@@ -210,12 +210,18 @@ float InputMapper::padValue(const InputMap::Axis& axis) const {
 }
 
 void InputMapper::update(float seconds, InputState& input) {
-  for (std::size_t i = 0; i < map_.axes.size(); ++i)
-    input.setAxis(map_.axes[i].name, step(map_.axes[i], keyAxes_[i], seconds));
-  for (std::size_t i = 0; i < map_.touchAxes.size(); ++i)
-    input.setTouchAxis(map_.touchAxes[i].name, step(map_.touchAxes[i], keyTouchAxes_[i], seconds));
   auto keyDown = [this](SDL_Keycode k) { return keys_.contains(k); };
   auto buttonDown = [this](SDL_GameControllerButton b) { return padButtons_.contains(b); };
+  // An axis driven by keys or pad buttons is held as a button of its name (a stick moves it without); the map
+  // has no button of an axis's name.
+  for (std::size_t i = 0; i < map_.axes.size(); ++i) {
+    const InputMap::Axis& axis = map_.axes[i];
+    input.setAxis(axis.name, step(axis, keyAxes_[i], seconds));
+    input.setButton(axis.name, any(axis.positive, keyDown) || any(axis.negative, keyDown) ||
+                                   any(axis.padPositive, buttonDown) || any(axis.padNegative, buttonDown));
+  }
+  for (std::size_t i = 0; i < map_.touchAxes.size(); ++i)
+    input.setTouchAxis(map_.touchAxes[i].name, step(map_.touchAxes[i], keyTouchAxes_[i], seconds));
   for (const InputMap::Button& b : map_.buttons) {
     bool down = any(b.keys, keyDown) || any(b.pad, buttonDown);
     if (b.padAxis != SDL_CONTROLLER_AXIS_INVALID)

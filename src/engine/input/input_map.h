@@ -15,7 +15,8 @@
 // moves towards its target (+1, -1, or 0 when opposite keys are both down or none is) at `sensitivity`
 // units per second, and back to 0 at `gravity`; a pad axis is read directly, 0 inside its dead zone and
 // rescaled beyond it. A second pad axis (`padNegativeAxis`, a trigger) pulls the axis the other way, so two
-// triggers make one axis. An axis reads whichever of keys and pad is further from 0.
+// triggers make one axis. An axis reads whichever of keys and pad is further from 0. While one of its keys or
+// pad buttons is down, the axis's name is also held as a button.
 #pragma once
 
 #include <array>

@@ -126,6 +126,36 @@ TEST(InputMapper, OppositeKeysCancel) {
   EXPECT_FLOAT_EQ(input.axis("Horizontal"), -1.0f);
 }
 
+TEST(InputMapper, AnAxisIsHeldAsAButtonWhileItsKeysOrPadButtonsAreDownButNotForAStick) {
+  InputMapper mapper(mapOf(R"({"axes": {"Horizontal": {"positive": ["D"], "negative": ["A"], "padAxis": "leftx",
+                                                        "padNegative": ["dpleft"]}}})"));
+  InputState input;
+  struct {
+    const char* what;
+    SDL_Keycode key;
+    SDL_GameControllerButton padButton;
+    float stick;
+    bool held;
+  } cases[] = {
+      {"nothing down", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_INVALID, 0.0f, false},
+      {"its positive key", SDLK_d, SDL_CONTROLLER_BUTTON_INVALID, 0.0f, true},
+      {"its negative key", SDLK_a, SDL_CONTROLLER_BUTTON_INVALID, 0.0f, true},
+      {"its pad button", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0.0f, true},
+      {"a stick pushed all the way", SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_INVALID, 1.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mapper.releaseKeys();
+    mapper.releasePad();
+    if (c.key != SDLK_UNKNOWN) mapper.setKey(c.key, true);
+    if (c.padButton != SDL_CONTROLLER_BUTTON_INVALID) mapper.setPadButton(c.padButton, true);
+    mapper.setPadAxis(SDL_CONTROLLER_AXIS_LEFTX, c.stick);
+    mapper.update(0.1f, input);
+    input.beginFrame();
+    EXPECT_EQ(input.held("Horizontal"), c.held);
+  }
+}
+
 TEST(InputMapper, PadAxisIsZeroInsideItsDeadZoneAndRescaledBeyond) {
   InputMapper mapper(mapOf(R"({"axes": {"Accel": {"padAxis": "lefty", "invert": true, "deadZone": 0.2},
                                         "Horizontal": {"padAxis": "leftx", "deadZone": 0.2}},
