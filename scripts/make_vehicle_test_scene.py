@@ -45,7 +45,8 @@ def main():
     camera = scene_json.proving_ground_node("Main Camera")
     nodes = [
         {"id": "input", "name": "Input Hub",
-         "components": [dict({"type": "ControlScript", "mainCam": "cam", "spawnPointSet": SPAWN}, **SKID_MARKS),
+         "components": [dict({"type": "ControlScript", "mainCam": "cam", "spawnPointSet": SPAWN,
+                              "spawnVehicle": False}, **SKID_MARKS),
                         {"type": "DriverControls", "vehicleHub": "menu"}]},
         {"id": "menu", "name": "Vehicle Menu",
          "components": [dict({"type": "ControlScript - Standard", "vehicles": [template_of(s) for _, s in MENU],

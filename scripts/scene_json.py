@@ -35,8 +35,8 @@ def write(path, data, header):
 
 def proving_ground_scenery():
     """The Proving Ground's ground and features: every node but its hub, its touch controls, its camera, its
-    vehicle watcher and its display."""
-    left_out = {"Control Hub", "Touch Controls", "Main Camera", "Vehicle Watcher"}
+    vehicle watcher, its display and its level flow (the finish trigger and the state machine it feeds)."""
+    left_out = {"Control Hub", "Touch Controls", "Main Camera", "Vehicle Watcher", "EndLevel Trigger", "Level Flow"}
     nodes = read(ASSETS / "scenes" / "proving_ground.json")["nodes"]
     return [n for n in nodes if n.get("name") not in left_out and "instance" not in n]
 

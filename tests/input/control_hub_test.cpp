@@ -324,6 +324,22 @@ TEST_F(ControlHubs, MissingVehicleAndTemplateIsReportedOnceAndNothingIsCreated) 
   }
 }
 
+// The Vehicle Test scene's touch hub publishes and takes the controls; the debug vehicle menu makes the vehicle.
+TEST_F(ControlHubs, AHubThatSpawnsNoVehicleCreatesNoneAndReportsNothing) {
+  restartEngine();
+  writeAsset("scenes/level.json", R"({"nodes": [{"id": "cam", "name": "Plain Camera"},
+      {"name": "Hub", "components": [{"type": "ControlScript", "mainCam": "cam", "spawnVehicle": false,
+                                      "vehicles": ["@templates/car.json"]}]}]})");
+  registerGameComponents(engine().registry());
+  LogCapture log;
+  engine().scenes().load(1);
+  runFrames(10);
+  ASSERT_NE(hubNode(), nullptr);
+  EXPECT_FALSE(hub().newVehicle);
+  EXPECT_EQ(liveBodies(), 0);
+  EXPECT_TRUE(log.messages(LogLevel::Error).empty());
+}
+
 TEST_F(ControlHubs, VehicleBelowTheFallLimitIsPutBackAtTheSpawnPointAtRest) {
   struct {
     float fallLimit;
