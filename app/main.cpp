@@ -48,7 +48,7 @@ bool playInWindow(Engine& engine, const CommandLine& cl) {
   engine.touchOverlay().setEnabled(cl.touch || input.touchScreenSeen());
   engine.addSystem(renderer);
   // The GUI pass is drawn over the scene, so it goes after the renderer.
-  ImGuiLayer gui(renderer, engine.gui(), engine.settings().getString(kGuiFontSetting, kDefaultGuiFont));
+  ImGuiLayer gui(renderer, engine.gui());
   input.setEventObserver([&gui](const SDL_Event& event) { gui.handle(event); });
   engine.addSystem(gui);
   engine.scenes().load(0);
