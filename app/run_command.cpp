@@ -1,12 +1,13 @@
 #include "run_command.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
+#include "engine/log/printable.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
 #include "input/control_script.h"
 #include "platform/touch_controls.h"
@@ -18,7 +19,7 @@ namespace airtime {
 namespace {
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "airtime: %s\n", message.c_str());
+  std::fprintf(stderr, "airtime: %s\n", printable(message).c_str());
   return 2;
 }
 
@@ -29,7 +30,8 @@ const Node* findTemplate(AssetStore& assets, const std::string& nameOrPath, std:
     if (entry.path().extension() != ".json") continue;
     try {
       nlohmann::json doc = readJsonFile(entry.path(), entry.path().string());
-      if (doc.value("template", std::string()) != nameOrPath) continue;
+      const nlohmann::json* name = doc.is_object() ? member(doc, "template") : nullptr;
+      if (!name || !name->is_string() || name->get<std::string>() != nameOrPath) continue;
       return &assets.templateAt(std::filesystem::relative(entry.path(), assets.root()).generic_string());
     } catch (const SceneFileError& e) {
       error = e.what();
@@ -39,20 +41,9 @@ const Node* findTemplate(AssetStore& assets, const std::string& nameOrPath, std:
   try {
     return &assets.templateAt(nameOrPath);
   } catch (const SceneFileError&) {
-    error = "no vehicle template named \"" + nameOrPath + "\"";
+    error = "no vehicle template named " + inQuotes(nameOrPath);
     return nullptr;
   }
-}
-
-bool writeText(const std::string& file, const std::string& text) {
-  if (file == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return true;
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -73,13 +64,16 @@ int runCommand(Engine& engine, const CommandLine& cl) {
     if (!vehicleTemplate) return fail(error);
   }
 
+  // Without --report nothing is sampled, so nothing grows with the length of the run.
+  std::optional<ReportStream> stream;
+  if (!cl.reportFile.empty()) stream.emplace(cl.reportFile);
   std::optional<RunReport> report;
   HeadlessOptions options{cl.scene, cl.seconds, cl.fps, {}, {}, {}};
   options.afterLoad = [&]() -> std::string {
-    report.emplace(engine, engine.scenes().activeName(), cl.vehicle, cl.fps, cl.tracked);
+    if (stream) report.emplace(engine, engine.scenes().activeName(), cl.vehicle, cl.fps, cl.tracked, *stream);
     ControlScript* hub = engine.world().findFirstActive<ControlScript>();
     if ((vehicleTemplate || cl.spawn) && !hub)
-      return "scene \"" + engine.scenes().activeName() + "\" has no control hub to take --vehicle or --spawn";
+      return "scene " + inQuotes(engine.scenes().activeName()) + " has no control hub to take --vehicle or --spawn";
     if (vehicleTemplate) {
       if (hub->vehicles.empty()) hub->vehicles.resize(1);
       hub->vehicles[0] = const_cast<Node*>(vehicleTemplate);
@@ -92,15 +86,15 @@ int runCommand(Engine& engine, const CommandLine& cl) {
       for (const std::string& name : inputs->tappedButtons()) {
         Node* node = engine.world().findByName(name);
         if (!node || !node->getComponent<TouchButton>())
-          return "the input file taps \"" + name + "\", but scene \"" + engine.scenes().activeName() +
-                 "\" has no touch button of that name";
+          return "the input file taps " + inQuotes(name) + ", but scene " + inQuotes(engine.scenes().activeName()) +
+                 " has no touch button of that name";
       }
     }
     if (!cl.fieldSettings.empty()) {
       // The vehicle in the scene, or else the template the hub makes it from on the first frame.
       Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
       if (!vehicle && hub && !hub->vehicles.empty()) vehicle = hub->vehicles[0].get();
-      if (!vehicle) return "scene \"" + engine.scenes().activeName() + "\" has no vehicle to take --set";
+      if (!vehicle) return "scene " + inQuotes(engine.scenes().activeName()) + " has no vehicle to take --set";
       std::string error = applyVehicleSettings(*vehicle, cl.fieldSettings);
       if (!error.empty()) return error;
     }
@@ -116,11 +110,12 @@ int runCommand(Engine& engine, const CommandLine& cl) {
       }
     }
   };
-  options.afterFrame = [&] { report->afterFrame(); };
+  options.afterFrame = [&] {
+    if (report) report->afterFrame();
+  };
   HeadlessResult result = runHeadless(engine, options);
   if (!result.loaded) return fail(result.error);
-  std::string text = report->finish().dump(2) + "\n";
-  if (!cl.reportFile.empty() && !writeText(cl.reportFile, text)) return fail("cannot write the report to " + cl.reportFile);
+  if (report && !report->finish()) return fail(stream->problem());
   if (cl.reportFile != "-")
     std::printf("airtime: ran \"%s\" for %lld frames: %.2f s of game time, %lld physics steps, %zu objects\n",
                 result.sceneName.c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
