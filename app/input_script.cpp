@@ -1,10 +1,10 @@
 #include "input_script.h"
 
+#include <cmath>
 #include <stdexcept>
 
-#include <cmath>
-
 #include "engine/input/input_state.h"
+#include "engine/log/printable.h"
 #include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
 
@@ -32,7 +32,7 @@ InputScript InputScript::read(const std::filesystem::path& file) {
     throw std::runtime_error(e.what());
   }
   auto fail = [&label](const std::string& path, const std::string& fault) {
-    throw std::runtime_error(label + ": " + path + ": " + fault);
+    throw std::runtime_error(printable(label + ": " + path + ": " + fault));  // keys of the file are in the path
   };
   if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_array() || doc.size() != 1)
     fail("/keys", "an input file is {\"keys\": [...]}");

@@ -102,8 +102,8 @@ int shot(Engine& engine, const CommandLine& cl) {
     std::fprintf(stderr, "airtime: %s\n", printable(result.error).c_str());
     return 2;
   }
-  std::printf("airtime: wrote %s (%d x %d, %d draw calls) after %.2f s of \"%s\"\n", cl.outFile.c_str(),
-              result.width, result.height, result.drawCalls, cl.seconds, cl.scene.c_str());
+  std::printf("airtime: wrote %s (%d x %d, %d draw calls) after %.2f s of \"%s\"\n", printable(cl.outFile).c_str(),
+              result.width, result.height, result.drawCalls, cl.seconds, printable(cl.scene).c_str());
   return 0;
 }
 

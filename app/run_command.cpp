@@ -118,7 +118,7 @@ int runCommand(Engine& engine, const CommandLine& cl) {
   if (report && !report->finish()) return fail(stream->problem());
   if (cl.reportFile != "-")
     std::printf("airtime: ran \"%s\" for %lld frames: %.2f s of game time, %lld physics steps, %zu objects\n",
-                result.sceneName.c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
+                printable(result.sceneName).c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
   return 0;
 }
 

@@ -23,7 +23,7 @@ constexpr std::size_t kMaxPictureBytes = 64 * kMiB;
 constexpr int kMaxPictureSide = 8192;  // pixels; the largest texture phones take
 
 [[noreturn]] void fault(const std::filesystem::path& file, const std::string& where, const std::string& what) {
-  throw SceneFileError(printable(file.string()) + ": " + printable(where, 200) + ": " + what);
+  throw SceneFileError(printable(file.string()) + ": " + printable(where, 200) + ": " + printable(what));
 }
 
 float number(const json& value, const std::filesystem::path& file, const std::string& where) {

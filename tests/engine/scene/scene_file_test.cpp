@@ -267,6 +267,35 @@ TEST_F(SceneFiles, FilesThatCannotBeReadAreRefusedInOneLineAndTheSceneStays) {
   EXPECT_NE(world().findByName("Crate"), nullptr);
 }
 
+// A chain of templates each holding the next is followed only to the limit: reading stops there, instead of
+// going on file after file, a stack frame each, to the end of the chain.
+TEST_F(SceneFiles, ALongChainOfTemplatesIsReadOnlyToTheLimit) {
+  for (int k = 0; k < 3000; ++k)
+    writeAsset("templates/chain" + std::to_string(k) + ".json",
+               R"({"root": {"children": [{"instance": "templates/chain)" + std::to_string(k + 1) + R"(.json"}]}})");
+  writeAsset("scenes/broken.json", R"({"nodes": [{"instance": "templates/chain0.json"}]})");
+  engine().scenes().load("Broken");
+  runFrames(1);
+  const std::string& error = engine().scenes().lastError();
+  EXPECT_THAT(error, HasSubstr(fileOf("templates/chain16.json") + ": instances nested more than 16 templates deep"));
+  EXPECT_EQ(error.find("chain17.json"), std::string::npos) << "read past the limit";
+}
+
+// Templates read earlier, each within the limit, still cannot be stacked past it.
+TEST_F(SceneFiles, TemplatesReadEarlierCannotBeStackedPastTheLimit) {
+  for (int k = 0; k < 17; ++k) {
+    std::string inner = k < 16 ? R"({"instance": "templates/deep)" + std::to_string(k + 1) + R"(.json"})" : "";
+    writeAsset("templates/deep" + std::to_string(k) + ".json", R"({"root": {"children": [)" + inner + "]}}");
+  }
+  for (int k = 16; k >= 1; --k) EXPECT_NO_THROW(engine().assets().templateAt("templates/deep" + std::to_string(k) + ".json"));
+  writeAsset("scenes/broken.json", R"({"nodes": [{"instance": "templates/deep1.json"}, {"instance": "templates/deep0.json"}]})");
+  engine().scenes().load("Broken");
+  runFrames(1);
+  EXPECT_EQ(engine().scenes().lastError(),
+            "scene load failed: " + fileOf("scenes/broken.json") + ": /nodes/1/instance: " + fileOf("templates/deep0.json") +
+                ": /root/children/0/instance: instances nested more than 16 templates deep");
+}
+
 TEST_F(SceneFiles, ErrorsInsideATemplateNameTheTemplateFile) {
   writeAsset("templates/bad.json", R"({"root": {"components": [{"type": "Journaled", "label": 5}]}})");
   writeAsset("scenes/broken.json", R"({"nodes": [{"instance": "templates/bad.json"}]})");
