@@ -39,7 +39,9 @@ TEST(ReadRegularFile, ReadsFilesUpToTheCapAndRefusesEverythingElse) {
     std::string problem;
     std::optional<std::string> bytes = readRegularFile(c.make(), 8, problem);
     EXPECT_EQ(bytes, c.bytes);
-    if (!c.bytes) EXPECT_EQ(problem, c.problem);
+    if (!c.bytes) {
+      EXPECT_EQ(problem, c.problem);
+    }
   }
 }
 
