@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for SECONDS each (default 60), four at a time, each on a corpus seeded from the game's
-# own files and from inputs that nest deeper than any reader allows, with inputs up to 64 KiB. Build first:
+# own files and from inputs that nest deeper than any reader allows, with inputs of up to 64 KiB. Build first:
 #   cmake --preset fuzz && cmake --build --preset fuzz
 # Corpora, logs and crash files go to $AIRTIME_FUZZ_DIR (default /tmp/airtime-fuzz). Prints the inputs each
 # target ran; exits 1 if any target found a crash.
@@ -56,8 +56,10 @@ done
 running=0
 for target in "${targets[@]}"; do
   seed "$target" "$work/$target"
-  (cd "$work" && "$build/$target" -max_len=65536 -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-     -timeout=10 -print_final_stats=1 -artifact_prefix="$work/$target-" "$work/$target" >"$work/$target.log" 2>&1) &
+  # -len_control=0: inputs of any length up to 64 KiB from the start, not only a little longer than the seeds.
+  (cd "$work" && "$build/$target" -max_len=65536 -len_control=0 -max_total_time="$seconds" -rss_limit_mb=2048 \
+     -malloc_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$work/$target-" "$work/$target" \
+     >"$work/$target.log" 2>&1) &
   running=$((running + 1))
   if [ "$running" -ge 4 ]; then wait -n || true; running=$((running - 1)); fi
 done
