@@ -67,6 +67,7 @@ int runCommand(Engine& engine, const CommandLine& cl) {
   // Without --report nothing is sampled, so nothing grows with the length of the run.
   std::optional<ReportStream> stream;
   if (!cl.reportFile.empty()) stream.emplace(cl.reportFile);
+  if (stream && !stream->problem().empty()) return fail(stream->problem());
   std::optional<RunReport> report;
   HeadlessOptions options{cl.scene, cl.seconds, cl.fps, {}, {}, {}};
   options.afterLoad = [&]() -> std::string {
