@@ -14,6 +14,8 @@
 // angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the
 // chase camera's view, lock state and distance to the car it follows (null before it follows one), or null
 // without a chase camera. "hud" is what the driving display's texts read, or null while no display is active.
+//
+// Samples go to a ReportStream as they are taken; the other members are written by finish().
 #pragma once
 
 #include <string>
@@ -21,17 +23,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "report_stream.h"
+
 namespace airtime {
 
 class Engine;
 
 class RunReport {
  public:
-  RunReport(Engine& engine, std::string scene, std::string vehicle, double fps, std::vector<std::string> tracked);
+  RunReport(Engine& engine, std::string scene, std::string vehicle, double fps, std::vector<std::string> tracked,
+            ReportStream& stream);
 
   // After every frame: takes a sample each time another 0.1 s of game time has passed.
   void afterFrame();
-  nlohmann::json finish();
+  // Takes the final sample and writes the report; false (the stream says why) when it cannot be written.
+  bool finish();
 
  private:
   nlohmann::json sample() const;
@@ -39,7 +45,8 @@ class RunReport {
   int skidMarkCount() const;
 
   Engine& engine_;
-  nlohmann::json report_;
+  ReportStream& stream_;
+  nlohmann::json records_;  // every member but "samples"
   std::vector<std::string> tracked_;
   long long samplesTaken_ = 0;
 };

@@ -113,8 +113,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   } usage[] = {
       {"run", "'airtime run' needs --scene"},
       {"run --scene", "missing value after --scene"},
-      {"run --scene X --fps 0", "--fps needs a positive number, got \"0\""},
-      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, got \"1,2,3\""},
+      {"run --scene X --fps 0", "--fps needs a number from 1 to 1000, got \"0\""},
+      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, each a number from -100000 to 100000, got \"1,2,3\""},
       {"run --scene X --set boost", "--set needs FIELD=VALUE, got \"boost\""},
       {"--set boost=1", "--set belongs to 'airtime run'"},
       {"run --scene X --ads-sdk sometimes", "--ads-sdk needs reward=SECONDS, never or text=TEXT, got \"sometimes\""},

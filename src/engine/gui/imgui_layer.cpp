@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/render/renderer.h"
 #include "platform/log.h"
@@ -19,13 +17,6 @@ namespace {
 
 // Texts the game is known to show, so their glyphs are in the first atlas already.
 constexpr const char* kKnownTexts = "跳跃：漂移：0123456789 Time Scale";
-
-bool readable(const std::string& path) {
-  std::error_code ignored;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return false;
-  std::ifstream in(path, std::ios::binary);
-  return in.good();
-}
 
 struct ContextScope {
   explicit ContextScope(void* context) : previous(ImGui::GetCurrentContext()) {
@@ -37,9 +28,8 @@ struct ContextScope {
 
 }  // namespace
 
-ImGuiLayer::ImGuiLayer(Renderer& renderer, GuiState& gui, std::string fontPath, float fontPixels)
-    : renderer_(renderer), gui_(gui), fontPath_(fontPath.empty() ? kDefaultGuiFont : std::move(fontPath)),
-      fontPixels_(fontPixels) {
+ImGuiLayer::ImGuiLayer(Renderer& renderer, GuiState& gui, float fontPixels)
+    : renderer_(renderer), gui_(gui), fontPixels_(fontPixels) {
   if (!renderer_.ok()) return;
   IMGUI_CHECKVERSION();
   ImGuiContext* context = ImGui::CreateContext();
@@ -92,17 +82,18 @@ void ImGuiLayer::buildFont() {
 
   io.Fonts->Clear();
   fontLoaded_ = false;
-  if (readable(fontPath_)) {
+  if (const FontFile* font = renderer_.guiFont()) {
     ImFontConfig config;
     config.FontNo = 0;
     config.OversampleH = 1;
     config.OversampleV = 1;
+    config.FontDataOwnedByAtlas = false;  // the renderer keeps the bytes
     // The atlas is built below, while `ranges` still lives.
-    fontLoaded_ = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), fontPixels_, &config, ranges.Data) != nullptr;
+    fontLoaded_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(font->bytes.data()),
+                                                 static_cast<int>(font->bytes.size()), fontPixels_, &config,
+                                                 ranges.Data) != nullptr;
   }
   if (!fontLoaded_) {
-    if (!warned_) log::warning("gui: no font at \"" + fontPath_ + "\"; using ImGui's default font");
-    warned_ = true;
     ImFontConfig config;
     config.SizePixels = fontPixels_;
     io.Fonts->AddFontDefault(&config);

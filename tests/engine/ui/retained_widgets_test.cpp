@@ -185,7 +185,7 @@ using SceneWidgets = EngineTest;
 
 TEST_F(SceneWidgets, LoadFromTheSceneFileAndAreDrawn) {
   std::filesystem::create_directories(assets_.path() / "textures");
-  ASSERT_TRUE(writePng((assets_.path() / "textures/start.png").string(), 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
+  ASSERT_EQ(writePng((assets_.path() / "textures/start.png").string(), 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}), "");
   writeAsset("build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})");
   writeAsset("menu.json", R"({"scene": "Menu", "nodes": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
