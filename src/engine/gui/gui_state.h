@@ -25,6 +25,7 @@ struct GuiShape {
   float rounding = 0;    // Box, Frame: corner radius in pixels
   float textSize = 0;    // Text: pixels; 0 for the GUI font's size
   const Texture* picture = nullptr;  // Box: the picture stretched over rect, tinted by color
+  float angle = 0;       // Box: turned about its centre by this many degrees counter-clockwise (then not rounded)
 };
 
 // What draws the widgets in a window.

@@ -23,6 +23,13 @@ void forEachLive(Node& node, const std::function<void(Component&)>& visit) {
   for (std::size_t i = 0; i < node.childCount(); ++i) forEachLive(node.child(i), visit);
 }
 
+// Degrees counter-clockwise on the screen that the node's rotation turns its right axis about the screen's axis.
+float screenTurn(const Node& node) {
+  Vector3 right = node.rotation() * Vector3::right();
+  if (std::fabs(right.x) < 1e-6f && std::fabs(right.y) < 1e-6f) return 0.0f;
+  return std::atan2(right.y, right.x) * 57.29578f;
+}
+
 const Color kTrack{0.15f, 0.15f, 0.2f, 0.85f};
 const Color kFill{0.35f, 0.6f, 0.95f, 0.95f};
 const Color kKnob{0.95f, 0.95f, 1.0f, 1.0f};
@@ -50,7 +57,8 @@ UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y)
       auto* button = dynamic_cast<Button*>(&c);
       auto* scroll = dynamic_cast<ScrollRect*>(&c);
       UiElement* e = slider ? static_cast<UiElement*>(slider) : button ? static_cast<UiElement*>(button) : scroll;
-      if (e && (!button || button->interactable) && inside(e->rect(), x, y)) top = e;
+      bool takesPointer = button ? button->interactable : slider ? slider->interactable : true;
+      if (e && takesPointer && inside(e->rect(), x, y)) top = e;
     });
     if (top) return top;
   }
@@ -106,7 +114,8 @@ void UiSystem::render() {
     rebuildLayout(canvas->node());
     forEachLive(canvas->node(), [this](Component& c) {
       if (auto* image = dynamic_cast<Image*>(&c)) {
-        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get()});
+        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get(),
+                    screenTurn(image->node())});
       } else if (auto* button = dynamic_cast<Button*>(&c)) {
         if (!button->node().getComponent<Image>())
           gui_.shape({GuiShape::Kind::Box, button->rect(), button->color, {}, 6, 0});
