@@ -7,6 +7,7 @@
 #include "ads/global_interstitial_manager.h"
 #include "ads/store_links.h"
 #include "camera/camera_script2.h"
+#include "flow/check_touch.h"
 #include "flow/end_game.h"
 #include "flow/fixed_position.h"
 #include "flow/fps_display.h"
@@ -91,6 +92,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Hidden>("Hidden");
   registry.add<Hiddens>("Hiddens");
   registry.add<FixedPosition>("FixedPosition");
+  registry.add<CheckTouch>("CheckTouch");
   registry.add<MyDebug>("MyDebug");
   registry.add<IncrementRenderQueue>("IncrementRenderQueue");
   registry.add<GUIrescaler>("GUIrescaler");
