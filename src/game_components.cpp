@@ -5,7 +5,9 @@
 #include "ads/ad_manager1.h"
 #include "ads/android_tool.h"
 #include "ads/global_interstitial_manager.h"
+#include "ads/privacy_policy.h"
 #include "ads/store_links.h"
+#include "ads/yin_si.h"
 #include "camera/camera_script2.h"
 #include "flow/check_touch.h"
 #include "flow/end_game.h"
@@ -81,6 +83,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<buyTshirt>("buyTshirt");
   registry.add<ToPlayStore>("ToPlayStore");
   registry.add<GlobalInterstitialManager>("GlobalInterstitialManager");
+  // Privacy consent.
+  registry.add<YinSi>("YinSi");
+  registry.add<PrivacyPolicy>("PrivacyPolicy");
   // Level flow, menus and their helpers.
   registry.addStep<LoadLevel>("LoadLevel");
   registry.add<Localization>("Localization");
