@@ -5,7 +5,9 @@
 #include "ads/ad_manager1.h"
 #include "ads/android_tool.h"
 #include "ads/global_interstitial_manager.h"
+#include "ads/interstitial_test.h"
 #include "ads/privacy_policy.h"
+#include "ads/reward_video.h"
 #include "ads/store_links.h"
 #include "ads/yin_si.h"
 #include "camera/camera_script2.h"
@@ -83,6 +85,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<buyTshirt>("buyTshirt");
   registry.add<ToPlayStore>("ToPlayStore");
   registry.add<GlobalInterstitialManager>("GlobalInterstitialManager");
+  registry.add<InterstitialTest>("InterstitialTest");
+  registry.addStep<RewardVideo>("RewardVideo");
   // Privacy consent.
   registry.add<YinSi>("YinSi");
   registry.add<PrivacyPolicy>("PrivacyPolicy");
