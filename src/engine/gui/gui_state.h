@@ -50,6 +50,8 @@ class GuiState final : public Gui, public EngineSystem {
   bool button(Rect rect, std::string_view text) override;
   float horizontalSlider(Rect rect, float value, float min, float max) override;
   const std::vector<GuiWidget>& drawn() const override { return drawn_; }
+  const UiRebuildQueues& rebuildQueues() const override { return rebuildQueues_; }
+  void setRebuildQueues(UiRebuildQueues queues) { rebuildQueues_ = std::move(queues); }
 
   // Adds a shape to this frame's drawing; the window's backend draws them all after the GUI pass.
   void shape(GuiShape shape);
@@ -76,6 +78,7 @@ class GuiState final : public Gui, public EngineSystem {
   GuiBackend* backend_ = nullptr;
   std::vector<GuiWidget> drawn_;
   std::vector<GuiShape> shapes_;
+  UiRebuildQueues rebuildQueues_;
   std::set<char32_t> characters_;
   int generation_ = 0;
 };

@@ -109,9 +109,52 @@ void UiSystem::beginFrame() {
   captured_ = std::move(still);
 }
 
+UiSystem::Drawn UiSystem::look(const UiElement& element) {
+  Drawn d{element.lifeFlag(), element.rect(), {}, {}, nullptr, 0.0f};
+  if (auto* image = dynamic_cast<const Image*>(&element)) {
+    d.color = image->color;
+    d.picture = image->sprite.get();
+  } else if (auto* text = dynamic_cast<const Text*>(&element)) {
+    d.text = text->text;
+    d.color = text->color;
+    d.size = text->fontSize * text->layoutScale();
+  } else if (auto* slider = dynamic_cast<const Slider*>(&element)) {
+    d.size = slider->value();
+  } else if (auto* button = dynamic_cast<const Button*>(&element)) {
+    d.color = button->color;
+    d.size = button->pressed() ? 1.0f : 0.0f;
+  }
+  return d;
+}
+
+void UiSystem::noteRebuilds(const std::vector<Canvas*>& all) {
+  UiRebuildQueues queues;
+  std::map<const bool*, Drawn> drawn;
+  for (Canvas* canvas : all)
+    forEachLive(canvas->node(), [&](Component& c) {
+      auto* element = dynamic_cast<UiElement*>(&c);
+      if (!element) return;
+      Drawn now = look(*element);
+      auto before = lastDrawn_.find(now.alive.get());
+      bool isNew = before == lastDrawn_.end();
+      const Rect& r = now.rect;
+      if (isNew || r.x != before->second.rect.x || r.y != before->second.rect.y || r.width != before->second.rect.width ||
+          r.height != before->second.rect.height)
+        queues.layout.emplace_back(element);
+      const Drawn& b = isNew ? now : before->second;
+      if (isNew || now.text != b.text || !(now.color == b.color) || now.picture != b.picture || now.size != b.size)
+        queues.graphic.emplace_back(element);
+      drawn.emplace(now.alive.get(), std::move(now));
+    });
+  lastDrawn_ = std::move(drawn);
+  gui_.setRebuildQueues(std::move(queues));
+}
+
 void UiSystem::render() {
-  for (Canvas* canvas : canvases()) {
-    rebuildLayout(canvas->node());
+  std::vector<Canvas*> all = canvases();
+  for (Canvas* canvas : all) rebuildLayout(canvas->node());
+  noteRebuilds(all);
+  for (Canvas* canvas : all) {
     forEachLive(canvas->node(), [this](Component& c) {
       if (auto* image = dynamic_cast<Image*>(&c)) {
         gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get(),

@@ -3,6 +3,8 @@
 
 #include "engine/render/renderer.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ui.h"
@@ -88,6 +90,35 @@ TEST_F(RetainedWidgets, ASliderThatIsNotInteractableOnlyShowsItsValue) {
   frame({finger(TouchPhase::Ended, 250, 310)});
   EXPECT_EQ(slider.value(), 0.0f);
   EXPECT_EQ(clicks, 1);  // the finger goes through to what lies below
+}
+
+TEST_F(RetainedWidgets, TheRebuildQueuesHoldWhatTheLastDrawingLaidOutOrDrewAnew) {
+  auto& panel = add<Image>("Panel", {0, 0}, {200, 100});
+  auto& label = add<Text>("Label", {0, 0}, {50, 20}, &panel.node());
+  auto names = [](const std::vector<Ref<UiElement>>& queue) {
+    std::vector<std::string> found;
+    for (const Ref<UiElement>& e : queue) found.push_back(e ? e->node().name() : "gone");
+    return found;
+  };
+  const UiRebuildQueues& queues = engine().gui().rebuildQueues();
+  struct {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> layout, graphic;
+  } cases[] = {
+      {"new on the screen", [] {}, {"Panel", "Label"}, {"Panel", "Label"}},
+      {"nothing changed", [] {}, {}, {}},
+      {"a new text", [&] { label.text = "Go"; }, {}, {"Label"}},
+      {"the panel moved", [&] { panel.offsetMin.x = 10; }, {"Panel", "Label"}, {}},
+      {"a new colour", [&] { panel.color = Color{1, 0, 0, 1}; }, {}, {"Panel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    frame({});
+    EXPECT_EQ(names(queues.layout), c.layout);
+    EXPECT_EQ(names(queues.graphic), c.graphic);
+  }
 }
 
 TEST_F(RetainedWidgets, ForcedRebuildPlacesAChangedLayoutAtOnce) {
