@@ -23,7 +23,10 @@
 #include "flow/load_level.h"
 #include "flow/localization.h"
 #include "flow/marker_components.h"
+#include "flow/my_touch.h"
+#include "flow/my_touch_manage.h"
 #include "flow/my_start_game.h"
+#include "flow/new_behaviour_script.h"
 #include "flow/picture_choice.h"
 #include "flow/platform_mover.h"
 #include "flow/run_record.h"
@@ -102,6 +105,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Hiddens>("Hiddens");
   registry.add<FixedPosition>("FixedPosition");
   registry.add<CheckTouch>("CheckTouch");
+  registry.add<MyTouch>("MyTouch");
+  registry.add<MyTouchManage>("MyTouchManage");
+  registry.add<NewBehaviourScript>("NewBehaviourScript");
   registry.add<MyDebug>("MyDebug");
   registry.add<IncrementRenderQueue>("IncrementRenderQueue");
   registry.add<GUIrescaler>("GUIrescaler");
