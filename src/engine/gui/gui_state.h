@@ -57,6 +57,12 @@ class GuiState final : public Gui, public EngineSystem {
   void shape(GuiShape shape);
   const std::vector<GuiShape>& shapes() const { return shapes_; }
 
+  // While an overlay covers the screen (an ad card), the GUI pass's widgets are recorded but not drawn and none
+  // is pressed, and the retained widgets take no pointer; the overlay's own buttons go through overlayButton.
+  void setCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
+  bool overlayButton(Rect rect, std::string_view text);
+
   // Null for none (headless).
   void setBackend(GuiBackend* backend) { backend_ = backend; }
   // A window draws the widgets and a player can press the buttons.
@@ -76,6 +82,7 @@ class GuiState final : public Gui, public EngineSystem {
 
   int width_ = 1280, height_ = 720;
   GuiBackend* backend_ = nullptr;
+  bool covered_ = false;
   std::vector<GuiWidget> drawn_;
   std::vector<GuiShape> shapes_;
   UiRebuildQueues rebuildQueues_;

@@ -70,7 +70,9 @@ void UiSystem::beginFrame() {
   for (Canvas* c : all) rebuildLayout(c->node());
   float screenHeight = static_cast<float>(gui_.screenHeight());
   std::map<long long, Grip> still;
-  for (int i = 0; i < input_.touchCount(); ++i) {
+  // Under an overlay (an ad card) no finger reaches the widgets; those held let go.
+  int touches = gui_.covered() ? 0 : input_.touchCount();
+  for (int i = 0; i < touches; ++i) {
     Touch t = input_.touch(i);
     float x = t.position.x, y = screenHeight - t.position.y;
     Grip grip;
