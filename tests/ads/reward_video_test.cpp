@@ -12,10 +12,11 @@ namespace {
 class RewardVideoStep : public AdsTest {
  protected:
   // A machine on "Watcher": Idle -Watch-> Watching (the step) -Rewarded-> Reward; Leave goes back to Idle.
+  // Idle takes "Rewarded" too, so an event sent after the machine has left Watching would show.
   StateMachine& watcher() {
     writeAsset("scenes/watch.json", R"({"nodes": [{"name": "Watcher", "components": [
       {"type": "StateMachine", "states": [
-        {"name": "Idle", "transitions": [{"event": "Watch", "to": "Watching"}]},
+        {"name": "Idle", "transitions": [{"event": "Watch", "to": "Watching"}, {"event": "Rewarded", "to": "Reward"}]},
         {"name": "Watching", "steps": [{"type": "RewardVideo", "successEvent": "Rewarded"}],
          "transitions": [{"event": "Rewarded", "to": "Reward"}, {"event": "Leave", "to": "Idle"}]},
         {"name": "Reward", "transitions": [{"event": "Watch", "to": "Watching"}]}]}]}]})");

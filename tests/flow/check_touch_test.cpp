@@ -65,6 +65,7 @@ TEST_F(RewardBox, SixTapsInOneFrameReachTheRewardExactlyAndCloseItASecondLater) 
     EXPECT_TRUE(box.isGet);
     EXPECT_EQ(sdkMethods(), c.atOnce);
     if (!c.shield) {
+      ASSERT_FALSE(engine().adSdk().calls().empty());
       EXPECT_EQ(engine().adSdk().calls()[0].args, std::vector<std::string>{"0"});  // type None
     }
     steps(49);  // 0.98 s
