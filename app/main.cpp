@@ -1,6 +1,7 @@
 // The airtime command: the game from scene 0 of the build, `airtime run`, a headless run of one scene, or
 // `airtime shot`, one drawn frame of a scene as a PNG.
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "game_components.h"
+#include "platform/log.h"
 #include "run_command.h"
 #include "spawn_override.h"
 #include "scene_setup.h"
@@ -26,6 +28,18 @@ namespace {
 void toggleFullscreen(SDL_Window* window) {
   bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A resolution the game asked for: the window's size, and in full screen that display mode.
+void applyResolution(SDL_Window* window, GraphicsState& graphics) {
+  std::optional<GraphicsState::Resolution> r = graphics.takeResolutionRequest();
+  if (!r || r->width <= 0 || r->height <= 0) return;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, r->width, r->height);
+  if (!r->fullScreen) return;
+  SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, r->width, r->height, r->refreshRate, nullptr};
+  if (SDL_SetWindowDisplayMode(window, &mode) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+    log::warning(std::string("no full screen at the resolution asked for: ") + SDL_GetError());
 }
 
 // What playInWindow returns when no window opens.
@@ -80,6 +94,7 @@ int playInWindow(Engine& engine, const CommandLine& cl) {
     input.setScreenSize(renderer.width(), renderer.height());
     engine.runFrame(std::chrono::duration<double>(now - last).count());
     if (input.fullscreenToggleRequested()) toggleFullscreen(renderer.window());
+    applyResolution(renderer.window(), engine.graphics());
     // A finger on the screen brings the touch controls up.
     if (input.touchScreenSeen()) engine.touchOverlay().setEnabled(true);
     last = now;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ads_report.h"
+
 #include "engine/core/engine.h"
 #include "engine/scene/field_json.h"
 #include "camera/camera_script.h"
@@ -119,6 +121,7 @@ json RunReport::sample() const {
   s["camera"] = chaseCameraState(engine_.world());
   s["hud"] = hudTexts(engine_.world());
   s["flow"] = flowState(engine_);
+  s["ads"] = adsState(engine_);
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;

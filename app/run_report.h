@@ -6,7 +6,8 @@
 //    "camera": {"pos": 0, "mode": false, "locked": true, "toTarget": ...},
 //    "hud": {"speed": "100", "gear": "3", "chain": "x0", "stunt": ..., "stuntSmall": ..., "score": "Score: 0",
 //            "stuntPoints": "Stunt: 0"},
-//    "flow": {"scene": "Menu", "index": 2, "timeScale": 1, "states": {"Menu Flow": "Choosing"}}}
+//    "flow": {"scene": "Menu", "index": 2, "timeScale": 1, "states": {"Menu Flow": "Choosing"}},
+//    "ads": {"shield": true, "isRuning": false, "rewardBox": {"active": false, "fill": 0}, "sdkCalls": [...]}}
 // t is the run's clock (game time follows it while the time scale is 1). A tracked UI element adds its
 // "screenRect" [x, y, width, height] in pixels from the screen's top-left, a UI text its "text". "flow" is the scene running (index
 // null for a scene file outside the build) and each live state machine's state, by the machine's name.
@@ -14,6 +15,7 @@
 // angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the
 // chase camera's view, lock state and distance to the car it follows (null before it follows one), or null
 // without a chase camera. "hud" is what the driving display's texts read, or null while no display is active.
+// "ads" is the ad state (ads_report.h).
 //
 // Samples go to a ReportStream as they are taken; the other members are written by finish().
 #pragma once

@@ -16,6 +16,10 @@ namespace airtime {
 class World;
 class SceneRuntime;
 
+// The layer named "UI": the driving display, the touch controls and the camera that 3D buttons are touched
+// through.
+inline constexpr int kUiLayer = 5;
+
 class Node final : public Object {
  public:
   // Nodes are made by the world (World::createNode, instantiate, scene files), not by hand.

@@ -27,8 +27,8 @@ class AirtimeCommand : public testing::Test {
 TEST_F(AirtimeCommand, PlayingWithoutADisplayRunsSceneZeroHeadlessAndSaysWhatItDid) {
   Outcome o = runAirtimeWithoutDisplay(dataDir());
   EXPECT_EQ(o.exitCode, 0) << o.output;
-  // Scene 0 goes on to the title at once, which waits for its start button.
-  EXPECT_NE(o.output.find("ran \"Main Title\" for 300 frames: 5.00 s of game time"), std::string::npos)
+  // Scene 0 is the consent panel, which waits for the player's consent on a first start.
+  EXPECT_NE(o.output.find("ran \"Start\" for 300 frames: 5.00 s of game time"), std::string::npos)
       << o.output;
   // A clean exit saves the settings store and keeps a log.
   EXPECT_TRUE(std::filesystem::exists(data_.path() / "settings.json"));

@@ -68,6 +68,7 @@ class Engine {
   NativeMessages& nativeMessages() { return messages_; }
   DesktopInterstitialNetworks& interstitialNetworks() { return networks_; }
   DesktopSystemServices& system() { return system_; }
+  CurlHttpClient& http() { return http_; }
   // Asked for by the game (the ad SDK's QuitGame); the window and headless runs end at the end of that frame.
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/render/renderer.h"
@@ -135,6 +136,23 @@ void ImGuiLayer::beginFrame() {
   inFrame_ = true;
 }
 
+void ImGuiLayer::drawTurnedBox(ImDrawList& list, const GuiShape& s, unsigned color) {
+  float turn = s.angle * 0.017453292f, c = std::cos(turn), sn = std::sin(turn);
+  ImVec2 centre(s.rect.x + s.rect.width * 0.5f, s.rect.y + s.rect.height * 0.5f);
+  // Corners from the top-left, clockwise; screen y grows downwards, so a counter-clockwise turn is
+  // (x c + y s, -x s + y c) about the centre.
+  auto corner = [&](float dx, float dy) { return ImVec2(centre.x + dx * c + dy * sn, centre.y - dx * sn + dy * c); };
+  float hw = s.rect.width * 0.5f, hh = s.rect.height * 0.5f;
+  ImVec2 p1 = corner(-hw, -hh), p2 = corner(hw, -hh), p3 = corner(hw, hh), p4 = corner(-hw, hh);
+  if (s.picture) {
+    auto name = static_cast<std::intptr_t>(renderer_.glTexture(*s.picture));
+    list.AddImageQuad(reinterpret_cast<ImTextureID>(name), p1, p2, p3, p4, ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0),
+                      ImVec2(0, 0), color);
+  } else {
+    list.AddQuadFilled(p1, p2, p3, p4, color);
+  }
+}
+
 void ImGuiLayer::drawShapes() {
   // Behind every ImGui window, so the GUI pass's widgets stay on top.
   ImDrawList* list = ImGui::GetBackgroundDrawList();
@@ -143,7 +161,9 @@ void ImGuiLayer::drawShapes() {
     ImU32 color = ImGui::ColorConvertFloat4ToU32(ImVec4(s.color.r, s.color.g, s.color.b, s.color.a));
     switch (s.kind) {
       case GuiShape::Kind::Box:
-        if (s.picture) {
+        if (s.angle != 0.0f) {
+          drawTurnedBox(*list, s, color);
+        } else if (s.picture) {
           // Textures keep their top row at v = 1.
           auto name = static_cast<std::intptr_t>(renderer_.glTexture(*s.picture));
           list->AddImageRounded(reinterpret_cast<ImTextureID>(name), min, max, ImVec2(0, 1), ImVec2(1, 0), color,

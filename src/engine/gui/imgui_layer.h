@@ -15,6 +15,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/gui/gui_state.h"
 
+struct ImDrawList;
 union SDL_Event;
 
 namespace airtime {
@@ -49,6 +50,7 @@ class ImGuiLayer final : public EngineSystem, public GuiBackend {
  private:
   void buildFont();
   void drawShapes();
+  void drawTurnedBox(ImDrawList& list, const GuiShape& shape, unsigned color);
 
   Renderer& renderer_;
   GuiState& gui_;

@@ -74,6 +74,8 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
       result.error = options.beforeFrame();
       if (!result.error.empty()) return result;
     }
+    // Web replies reach the frame after the one that asked, on a fast machine as on a slow one.
+    engine.http().waitForRequests();
     engine.runFrame(clock.nextFrameSeconds());
     if (options.afterFrame) options.afterFrame();
     if (engine.quitRequested()) break;  // the game quit itself
