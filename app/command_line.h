@@ -24,6 +24,7 @@ struct FieldSetting {
 struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
+  bool help = false;          // --help: the usage text, and nothing else
   std::string scene;          // run: build-list name or file
   std::string vehicle;        // run, shot: template name or asset path replacing the hub's first vehicle
   std::optional<Spawn> spawn;  // every mode: replaces the hub's spawn point and heading
@@ -41,7 +42,7 @@ struct CommandLine {
   std::string dataDir;        // empty: the user's data folder
 };
 
-// The parsed arguments, or nullopt with `error` set to what is wrong.
+// The parsed arguments, or nullopt with `error` set to what is wrong, in one line.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;

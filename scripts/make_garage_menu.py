@@ -4,10 +4,11 @@
 - assets/templates/garage_vehicles.json: the garage's list of vehicles (`GarageVehicles`), each name with its
   template; the "garage.vehicle" setting stores one of these names, and the levels' `GarageChoice` reads it.
 - assets/templates/garage_menu.json: the garage of the level-select menu, a canvas of its own over the menu's:
-  the "GarageButton" that opens it (its label names the vehicle picked), and a panel with a picture of each
-  vehicle (assets/textures/garage/<slug>.png, by scripts/make_garage_pictures.py) in a grid, each a button
-  that picks it (`GaragePicker`), and a "GarageBackButton". Its state machine "Garage" opens and closes the
-  panel; the panel's backdrop is a button too, so that a tap on it reaches nothing of the menu below.
+  the "GarageButton" in the menu's bottom row that opens it (its label names the vehicle picked), and a panel
+  with a picture of each vehicle (assets/textures/garage/<slug>.png, by scripts/make_garage_pictures.py) in a
+  grid, each a button that picks it (`GaragePicker`), and a "GarageBackButton". Its state machine "Garage" opens
+  and closes the panel; the panel's backdrop is a button too, so that a tap on it reaches nothing of the menu
+  below.
 
 Run from the repository root: scripts/make_garage_menu.py
 """
@@ -55,14 +56,19 @@ def picture(index, count, name, slug):
                               offsetMax=[0, CAPTION_HEIGHT])]}
 
 
-def button(name, event, words, color, label_name="Label", label_id=None):
-    """A button in the top-left corner, where the garage's button and its back button take turns (the menu
-    keeps its own buttons to the bottom)."""
-    label = text(label_name, words, 26)
+# Where the buttons stand: (anchor, offsetMin, offsetMax). The garage's button sits in the menu's bottom row
+# between Back and FPS, clear of the banner strip; the panel's back button in its top-left corner.
+GARAGE_BUTTON = ([0, 1], [270, -160], [510, -90])
+BACK_BUTTON = ([0, 0], [40, 30], [320, 100])
+
+
+def button(name, event, words, color, place, label_name="Label", label_id=None):
+    anchor, offset_min, offset_max = place
+    label = text(label_name, words, 22)
     if label_id:
         label["id"] = label_id
     return {"name": name, "components": [
-        {"type": "Button", "anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMin": [40, 30], "offsetMax": [320, 100],
+        {"type": "Button", "anchorMin": anchor, "anchorMax": anchor, "offsetMin": offset_min, "offsetMax": offset_max,
          "color": color},
         {"type": "ClickForwarder", "event": event, "machine": "garage"}], "children": [label]}
 
@@ -74,7 +80,7 @@ def garage_menu(cars):
         "children": [text("Garage Heading", "Choose a vehicle", 44, anchorMax=[1, 0], offsetMin=[0, 30],
                           offsetMax=[0, 100])]
         + [picture(i, len(cars), name, slug) for i, (name, slug) in enumerate(cars)]
-        + [button("GarageBackButton", "Back", "Back", [0.25, 0.3, 0.4, 0.95])]}
+        + [button("GarageBackButton", "Back", "Back", [0.25, 0.3, 0.4, 0.95], BACK_BUTTON)]}
     machine = {"type": "StateMachine", "startState": "Closed", "states": [
         {"name": "Closed", "steps": [{"type": "SetActive", "object": "panel", "active": False}],
          "transitions": [{"event": "Open", "to": "Open"}]},
@@ -85,7 +91,8 @@ def garage_menu(cars):
     return {"template": "Garage Menu", "root": {
         "id": "garage", "name": "Garage",
         "components": [{"type": "Canvas", "sortingOrder": 1}, machine, picker],
-        "children": [button("GarageButton", "Open", "Garage", [0.55, 0.4, 0.15, 0.95], "Garage Label", "garageLabel"), panel]}}
+        "children": [button("GarageButton", "Open", "Garage", [0.55, 0.4, 0.15, 0.95], GARAGE_BUTTON,
+                             "Garage Label", "garageLabel"), panel]}}
 
 
 def main():

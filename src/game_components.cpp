@@ -5,8 +5,13 @@
 #include "ads/ad_manager1.h"
 #include "ads/android_tool.h"
 #include "ads/global_interstitial_manager.h"
+#include "ads/interstitial_test.h"
+#include "ads/privacy_policy.h"
+#include "ads/reward_video.h"
 #include "ads/store_links.h"
+#include "ads/yin_si.h"
 #include "camera/camera_script2.h"
+#include "flow/check_touch.h"
 #include "flow/end_game.h"
 #include "flow/fixed_position.h"
 #include "flow/fps_display.h"
@@ -21,7 +26,10 @@
 #include "flow/load_level.h"
 #include "flow/localization.h"
 #include "flow/marker_components.h"
+#include "flow/my_touch.h"
+#include "flow/my_touch_manage.h"
 #include "flow/my_start_game.h"
+#include "flow/new_behaviour_script.h"
 #include "flow/picture_choice.h"
 #include "flow/platform_mover.h"
 #include "flow/run_record.h"
@@ -106,6 +114,11 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<buyTshirt>("buyTshirt");
   registry.add<ToPlayStore>("ToPlayStore");
   registry.add<GlobalInterstitialManager>("GlobalInterstitialManager");
+  registry.add<InterstitialTest>("InterstitialTest");
+  registry.addStep<RewardVideo>("RewardVideo");
+  // Privacy consent.
+  registry.add<YinSi>("YinSi");
+  registry.add<PrivacyPolicy>("PrivacyPolicy");
   // Level flow, menus and their helpers.
   registry.addStep<LoadLevel>("LoadLevel");
   registry.add<Localization>("Localization");
@@ -117,6 +130,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Hidden>("Hidden");
   registry.add<Hiddens>("Hiddens");
   registry.add<FixedPosition>("FixedPosition");
+  registry.add<CheckTouch>("CheckTouch");
+  registry.add<MyTouch>("MyTouch");
+  registry.add<MyTouchManage>("MyTouchManage");
+  registry.add<NewBehaviourScript>("NewBehaviourScript");
   registry.add<MyDebug>("MyDebug");
   registry.add<IncrementRenderQueue>("IncrementRenderQueue");
   registry.add<GUIrescaler>("GUIrescaler");

@@ -21,6 +21,9 @@ using nlohmann::json;
 
 class GarageRun : public testing::Test {
  protected:
+  // The privacy consent is given, so the game goes on to the title 2 s after it starts.
+  GarageRun() { writeSettings(json::object()); }
+
   // Runs `scene` with the keys for `seconds`; the report, or null on failure. The output is kept in output_.
   json run(const std::string& scene, const json& keys, double seconds, const std::string& extra = "") {
     std::filesystem::path inputs = data_.path() / "inputs.json";
@@ -34,10 +37,11 @@ class GarageRun : public testing::Test {
     if (o.exitCode != 0) return nullptr;
     return json::parse(readBytes(report));
   }
-  void storeGarageVehicle(const std::string& name) {
-    writeBytes(data_.path() / "settings.json",
-               json{{"format", 1}, {"values", {{"garage.vehicle", {{"text", name}}}}}}.dump());
+  void writeSettings(json values) {
+    values["YinSi"] = {{"int", 1}};
+    writeBytes(data_.path() / "settings.json", json{{"format", 1}, {"values", values}}.dump());
   }
+  void storeGarageVehicle(const std::string& name) { writeSettings({{"garage.vehicle", {{"text", name}}}}); }
   json storedGarageVehicle() {
     return json::parse(readBytes(data_.path() / "settings.json"))["values"].value("garage.vehicle", json());
   }
@@ -77,13 +81,13 @@ Seen seen(const json& samples, const std::string& machine) {
 
 TEST_F(GarageRun, TheVehiclePickedInTheGarageDrivesTheNextLevelAndIsStillPickedAtTheNextStart) {
   json keys = json::array({{{"t", 0}},
-                           {{"t", 1.0}, {"clicks", {"StartButton"}}},
-                           {{"t", 2.0}, {"clicks", {"GarageButton"}}},
-                           {{"t", 2.5}, {"clicks", {"Monster Truck Picture"}}},
-                           {{"t", 3.0}, {"clicks", {"GarageBackButton"}}},
-                           {{"t", 3.5}, {"clicks", {"Proving Ground Picture"}}},
-                           {{"t", 4.0}, {"clicks", {"OpenButton"}}}});
-  json report = run("0", keys, 6.0, "--track \"Garage Label\"");
+                           {{"t", 3.0}, {"clicks", {"StartButton"}}},
+                           {{"t", 4.0}, {"clicks", {"GarageButton"}}},
+                           {{"t", 4.5}, {"clicks", {"Monster Truck Picture"}}},
+                           {{"t", 5.0}, {"clicks", {"GarageBackButton"}}},
+                           {{"t", 5.5}, {"clicks", {"Proving Ground Picture"}}},
+                           {{"t", 6.0}, {"clicks", {"OpenButton"}}}});
+  json report = run("0", keys, 8.0, "--track \"Garage Label\"");
   ASSERT_FALSE(report.is_null());
   Seen first = seen(report["samples"], "Garage");
   EXPECT_THAT(first.scenes, testing::ElementsAre("Start", "Main Title", "Menu", "Proving Ground"));
@@ -93,9 +97,9 @@ TEST_F(GarageRun, TheVehiclePickedInTheGarageDrivesTheNextLevelAndIsStillPickedA
   EXPECT_TRUE(garageLines().empty()) << output_;
 
   // The next start: the garage's button names the truck, and the level the menu brings back picked spawns it.
-  json again = run("0", json::array({{{"t", 0}}, {{"t", 1.0}, {"clicks", {"StartButton"}}},
-                                     {{"t", 2.0}, {"clicks", {"OpenButton"}}}}),
-                   3.5, "--track \"Garage Label\"");
+  json again = run("0", json::array({{{"t", 0}}, {{"t", 3.0}, {"clicks", {"StartButton"}}},
+                                     {{"t", 4.0}, {"clicks", {"OpenButton"}}}}),
+                   5.5, "--track \"Garage Label\"");
   ASSERT_FALSE(again.is_null());
   std::string labelInMenu;
   for (const json& s : again["samples"])
@@ -136,11 +140,11 @@ TEST_F(GarageRun, ARunsVehicleBeatsTheGarageAndANameTheGarageLacksLeavesTheLevel
 TEST_F(GarageRun, TheMenuOpensTheVehicleTestAndItsButtonGoesBackToTheMenu) {
   storeGarageVehicle("Monster Truck");  // the debug menu's buttons choose there, not the garage
   json keys = json::array({{{"t", 0}},
-                           {{"t", 1.0}, {"clicks", {"StartButton"}}},
-                           {{"t", 2.0}, {"clicks", {"VehicleTestButton"}}},
-                           {{"t", 3.0}, {"guiClicks", {"RWD Car"}}},
-                           {{"t", 4.0}, {"clicks", {"TestMenuButton"}}}});
-  json report = run("0", keys, 5.0);
+                           {{"t", 3.0}, {"clicks", {"StartButton"}}},
+                           {{"t", 4.0}, {"clicks", {"VehicleTestButton"}}},
+                           {{"t", 5.0}, {"guiClicks", {"RWD Car"}}},
+                           {{"t", 6.0}, {"clicks", {"TestMenuButton"}}}});
+  json report = run("0", keys, 7.0);
   ASSERT_FALSE(report.is_null());
   Seen s = seen(report["samples"], "Vehicle Test Flow");
   EXPECT_THAT(s.scenes, testing::ElementsAre("Start", "Main Title", "Menu", "Vehicle Test", "Menu"));

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/frame_clock.h"
+#include "engine/log/printable.h"
 #include "engine/scene/field_json.h"
 
 namespace airtime {
@@ -48,10 +49,12 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
     scenes.load(options.scene);
   } else if (digits) {
     scenes.load(std::stoi(options.scene));
-  } else if (std::filesystem::is_regular_file(options.scene)) {
-    scenes.loadFile(options.scene);
+  } else if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(options.scene, ignored))) {
+    scenes.loadFile(options.scene);  // whatever it is: the reader says why it cannot be read
   } else {
-    result.error = "no scene named \"" + options.scene + "\" in the build and no such file";
+    const std::string& unreadable = scenes.build().problem();
+    result.error = "no scene named " + inQuotes(options.scene) + " in the build and no such file" +
+                   (unreadable.empty() ? "" : " (the build list cannot be used: " + unreadable + ")");
     return result;
   }
 
@@ -71,6 +74,8 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
       result.error = options.beforeFrame();
       if (!result.error.empty()) return result;
     }
+    // Web replies reach the frame after the one that asked, on a fast machine as on a slow one.
+    engine.http().waitForRequests();
     engine.runFrame(clock.nextFrameSeconds());
     if (options.afterFrame) options.afterFrame();
     if (engine.quitRequested()) break;  // the game quit itself

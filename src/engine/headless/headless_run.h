@@ -1,4 +1,6 @@
-// Runs a scene with no window on a virtual clock, so that the same run always gives the same result.
+// Runs a scene with no window on a virtual clock, so that the same run always gives the same result. Before
+// each frame it waits for the web requests under way, so their replies arrive in the frame after the one that
+// sent them however long they take in real time (at most their time-outs).
 #pragma once
 
 #include <cstdint>

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/log/printable.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
+#include "platform/log.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -497,6 +499,10 @@ void BulletPhysics::pullPoses() {
   for (RigidBody* b : bodies_) {
     RigidBody::State& s = b->state();
     if (!s.body || b->isKinematic()) continue;
+    if (!isFinite(*s.body)) {
+      restoreAtRest(*b);
+      continue;
+    }
     btVector3 w = s.body->getAngularVelocity();
     if (w.length() > b->maxAngularVelocity()) s.body->setAngularVelocity(w * (b->maxAngularVelocity() / w.length()));
     const btTransform& t = s.body->getWorldTransform();
@@ -505,6 +511,31 @@ void BulletPhysics::pullPoses() {
     s.writtenPosition = b->node().position();
     s.writtenRotation = b->node().rotation();
   }
+}
+
+bool BulletPhysics::isFinite(const btRigidBody& body) {
+  const btTransform& t = body.getWorldTransform();
+  btVector3 parts[] = {t.getOrigin(), t.getBasis()[0], t.getBasis()[1], t.getBasis()[2], body.getLinearVelocity(),
+                       body.getAngularVelocity()};
+  return std::all_of(std::begin(parts), std::end(parts), [](const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+  });
+}
+
+// Forces too large for floats leave a body at NaN; it goes back to its node's last pose, at rest, instead of
+// spreading NaN to its node and to everything it touches.
+void BulletPhysics::restoreAtRest(RigidBody& b) {
+  RigidBody::State& s = b.state();
+  Node& n = b.node();
+  btTransform pose = toBt(n.position() + n.rotation() * b.centerOfMass(), n.rotation());
+  s.body->setWorldTransform(pose);
+  s.body->setInterpolationWorldTransform(pose);
+  s.body->setLinearVelocity(btVector3(0, 0, 0));
+  s.body->setAngularVelocity(btVector3(0, 0, 0));
+  s.body->clearForces();
+  if (!warnedNotFinite_)
+    log::warning("physics: the body of " + inQuotes(n.name()) + " went beyond what floats hold; it is put back at rest");
+  warnedNotFinite_ = true;
 }
 
 void BulletPhysics::physicsStep(float stepSeconds) {

@@ -74,6 +74,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   void placeWheelProbes();
   void pushPoses();
   void pullPoses();
+  static bool isFinite(const btRigidBody& body);
+  void restoreAtRest(RigidBody& body);
   void applyDamping(float step);
   // Friction and bounce of contacts Bullet keeps from step to step follow their colliders' materials.
   void refreshMaterials();
@@ -87,6 +89,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
   bool layoutDirty_ = false;
+  bool warnedNotFinite_ = false;
   ContactEvents events_;
 };
 

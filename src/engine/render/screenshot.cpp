@@ -31,9 +31,9 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOp
   shot.height = renderer.height();
   shot.drawCalls = renderer.drawCalls();
   shot.rgba = renderer.readPixels();
-  if (!options.pngFile.empty() && !writePng(options.pngFile, shot.width, shot.height, shot.rgba)) {
-    shot.error = "cannot write " + options.pngFile;
-    return shot;
+  if (!options.pngFile.empty()) {
+    shot.error = writePng(options.pngFile, shot.width, shot.height, shot.rgba);
+    if (!shot.error.empty()) return shot;
   }
   shot.ok = true;
   return shot;
