@@ -171,6 +171,7 @@ json RunReport::vehicleState() const {
     Component& c = vehicle->component(i);
     if (dynamic_cast<VehicleParent*>(&c)) v = writeFields(c, names);
   }
+  v["name"] = vehicle->name();
   v["position"] = vec(vehicle->position());
   v["rotation"] = vec(vehicle->eulerAngles());
   v["velocity"] = vec(velocityOf(*vehicle));

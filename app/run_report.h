@@ -11,8 +11,8 @@
 // t is the run's clock (game time follows it while the time scale is 1). A tracked UI element adds its
 // "screenRect" [x, y, width, height] in pixels from the screen's top-left, a UI text its "text". "flow" is the scene running (index
 // null for a scene file outside the build) and each live state machine's state, by the machine's name.
-// "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its position, rotation (Euler
-// angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the
+// "vehicle" holds the driven vehicle's fields by name (vectors as arrays) with its name (its template's root's),
+// position, rotation (Euler angles) and velocity; null while there is none. "skidMarks" counts the live skid-mark objects. "camera" is the
 // chase camera's view, lock state and distance to the car it follows (null before it follows one), or null
 // without a chase camera. "hud" is what the driving display's texts read, or null while no display is active.
 // "ads" is the ad state (ads_report.h).

@@ -16,6 +16,9 @@
 #include "flow/fixed_position.h"
 #include "flow/fps_display.h"
 #include "flow/game.h"
+#include "flow/garage_choice.h"
+#include "flow/garage_picker.h"
+#include "flow/garage_vehicles.h"
 #include "flow/gui_rescaler.h"
 #include "flow/hidden.h"
 #include "flow/hiddens.h"
@@ -139,6 +142,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<LevelEndScreen>("LevelEndScreen");
   registry.add<SettingSwitch>("SettingSwitch");
   registry.add<SettingToggle>("SettingToggle");
+  // The garage: its list of vehicles, the menu's picker and the levels' use of the choice.
+  registry.add<GarageVehicles>("GarageVehicles");
+  registry.add<GaragePicker>("GaragePicker");
+  registry.add<GarageChoice>("GarageChoice");
 }
 
 }  // namespace airtime

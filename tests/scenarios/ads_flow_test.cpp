@@ -134,6 +134,28 @@ TEST_F(AdsFlow, WithTheShieldOffOpeningALevelShowsTheRewardBoxAndSixTapsLoadItAS
   EXPECT_NEAR(calls[2]["t"].get<double>() - calls[1]["t"].get<double>(), 1.0, 1.0 / 60 + 1e-6);
 }
 
+// The Vehicle Test is driven like a level and its name does not begin with "M": the menu's Vehicle Test button
+// meets the reward box as Open does, while its own Menu button goes back at once.
+TEST_F(AdsFlow, WithTheShieldOffTheVehicleTestWaitsForTheRewardBoxLikeALevelAndItsMenuButtonDoesNot) {
+  HttpsTestServer service(authority_, {200, geoIpReply("保定市")});
+  settings(service.baseUrl());
+  json keys = json::array({{{"t", 0}},
+                           {{"t", 2.5}, {"clicks", {"StartButton"}}},
+                           {{"t", 4.5}, {"clicks", {"VehicleTestButton"}}},
+                           {{"t", 6.0}, {"clicks", json::array({"Chest", "Chest", "Chest", "Chest", "Chest", "Chest"})}},
+                           {{"t", 8.0}, {"clicks", {"TestMenuButton"}}}});
+  json samples = play(keys, 8.5);
+  ASSERT_FALSE(samples.empty());
+  const json& waiting = sampleAt(samples, 5.0);
+  EXPECT_EQ(waiting["flow"]["scene"], "Menu");
+  EXPECT_EQ(waiting["ads"]["rewardBox"]["active"], true);
+  EXPECT_NEAR(arrivalIn(samples, "Vehicle Test"), 7.1, 1e-6);
+  // Back in the menu in the frame after the click, with no box in between.
+  const json& back = sampleAt(samples, 8.1);
+  EXPECT_EQ(back["flow"]["scene"], "Menu");
+  EXPECT_EQ(back["ads"]["rewardBox"]["active"], false);
+}
+
 TEST_F(AdsFlow, WithTheShieldOnTheLevelLoadsAtOnceWithoutAnyAd) {
   HttpsTestServer service(authority_, {200, geoIpReply("北京市")});  // a city on the list
   settings(service.baseUrl());
