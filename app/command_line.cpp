@@ -8,7 +8,8 @@
 namespace airtime {
 
 const char* const kUsage =
-    "usage: airtime [--touch] [--spawn X,Y,Z,HEADING] [--seconds S] [--assets DIR] [--data-dir DIR]\n"
+    "usage: airtime [--scene NAME|INDEX|FILE] [--touch] [--spawn X,Y,Z,HEADING] [--seconds S] [--assets DIR]\n"
+    "               [--data-dir DIR]\n"
     "       airtime run --scene NAME|FILE [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING] [--inputs FILE]\n"
     "                   [--track NAME]... [--set FIELD=VALUE]... [--ads-sdk reward=S|never|text=T]\n"
     "                   [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
@@ -85,7 +86,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       return fail(printable(flag, 80) + " does not belong to 'airtime shot'");
     if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&
-        (flag == "--scene" || flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--inputs" ||
+        (flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--inputs" ||
          flag == "--track" || flag == "--set" || flag == "--ads-sdk"))
       return fail(flag + " belongs to 'airtime run'");
     if (flag == "--scene") {

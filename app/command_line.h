@@ -25,7 +25,7 @@ struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
   bool help = false;          // --help: the usage text, and nothing else
-  std::string scene;          // run: build-list name or file
+  std::string scene;          // build-list name, index or file (play: the first scene, else scene 0)
   std::string vehicle;        // run, shot: template name or asset path replacing the hub's first vehicle
   std::optional<Spawn> spawn;  // every mode: replaces the hub's spawn point and heading
   std::string inputsFile;     // run, shot: timed control values

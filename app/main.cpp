@@ -50,7 +50,10 @@ std::string spawnAfterLoad(Engine& engine, const CommandLine& cl) {
   return cl.spawn ? applySpawn(engine, *cl.spawn) : std::string();
 }
 
-// The game window at scene 0 on the real clock, until the player closes it (or --seconds have passed).
+// The scene the game opens with: --scene, else scene 0.
+std::string firstScene(const CommandLine& cl) { return cl.scene.empty() ? "0" : cl.scene; }
+
+// The game window at its first scene on the real clock, until the player closes it (or --seconds have passed).
 // F11 and Alt+Enter toggle full screen; sound pauses while the window is minimised or hidden. Returns the exit
 // code, or kNoWindow when no window opens.
 int playInWindow(Engine& engine, const CommandLine& cl) {
@@ -78,10 +81,12 @@ int playInWindow(Engine& engine, const CommandLine& cl) {
   engine.addSystem(gui);
   // Web pages open in the desktop's browser, and the clipboard is the desktop's.
   engine.system().connectToDesktop(true);
-  engine.scenes().load(0);
+  std::string error = requestScene(engine.scenes(), firstScene(cl));
   engine.scenes().processRequests();
+  if (error.empty()) error = engine.scenes().lastError();
+  if (error.empty()) error = spawnAfterLoad(engine, cl);
   int code = 0;
-  if (std::string error = spawnAfterLoad(engine, cl); !error.empty()) {
+  if (!error.empty()) {
     std::fprintf(stderr, "airtime: %s\n", printable(error).c_str());
     code = 1;
   }
@@ -114,16 +119,16 @@ int playInWindow(Engine& engine, const CommandLine& cl) {
 }
 
 int play(Engine& engine, const CommandLine& cl) {
-  if (engine.scenes().countInBuild() == 0) {
+  if (cl.scene.empty() && engine.scenes().countInBuild() == 0) {
     std::fprintf(stderr, "airtime: the build list has no scenes\n");
     return 1;
   }
   if (displayAvailable())
     if (int code = playInWindow(engine, cl); code != kNoWindow) return code;
   // With no display the game plays its first scene headless on the virtual clock.
-  HeadlessOptions options{engine.scenes().build().at(0).name, cl.seconds, cl.fps,
-                          [&] { return spawnAfterLoad(engine, cl); }, {}, {}};
-  std::printf("airtime: no display; playing scene 0 headless for %.1f s\n", options.seconds);
+  HeadlessOptions options{firstScene(cl), cl.seconds, cl.fps, [&] { return spawnAfterLoad(engine, cl); }, {}, {}};
+  std::printf("airtime: no display; playing %s headless for %.1f s\n",
+              cl.scene.empty() ? "scene 0" : printable(inQuotes(cl.scene)).c_str(), options.seconds);
   HeadlessResult result = runHeadless(engine, options);
   if (!result.loaded) {
     std::fprintf(stderr, "airtime: %s\n", printable(result.error).c_str());

@@ -119,7 +119,7 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"--set boost=1", "--set belongs to 'airtime run'"},
       {"run --scene X --ads-sdk sometimes", "--ads-sdk needs reward=SECONDS, never or text=TEXT, got \"sometimes\""},
       {"--ads-sdk never", "--ads-sdk belongs to 'airtime run'"},
-      {"--scene X", "--scene belongs to 'airtime run'"},
+      {"--report r.json", "--report belongs to 'airtime run'"},
       {"--colour red", "unknown option --colour"},
       {"shot --scene X", "'airtime shot' needs --scene and --out"},
       {"shot --scene X --out a.png --report r.json", "--report does not belong to 'airtime shot'"},

@@ -12,6 +12,7 @@
 namespace airtime {
 
 class Engine;
+class SceneManager;
 class SceneRuntime;
 
 struct HeadlessOptions {
@@ -38,6 +39,8 @@ struct HeadlessResult {
 };
 
 HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options);
+// Asks for the scene named by a build-list name, a build index or a file path; empty, or why there is none.
+std::string requestScene(SceneManager& scenes, const std::string& scene);
 
 // A digest of every node's name, activation and pose and every component's fields: equal for equal states.
 std::uint64_t stateHash(SceneRuntime& scene);
