@@ -4,7 +4,8 @@ PRESET ?= $(if $(CI),ci,default)
 
 .PHONY: run test build configure deps clean
 
-run: build
+# The game alone: the test suite is built by `make test`.
+run: configure
 	cmake --build --preset $(PRESET) --target airtime
 	./$(BUILD_DIR)/app/airtime $(ARGS)
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk/ad_sdk_script.h"
 #include "platform/vector.h"
 
 namespace airtime {
@@ -30,12 +31,14 @@ struct FieldSetting {
 struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
-  std::string scene;          // run: build-list name or file
-  std::string vehicle;        // run: template name or asset path replacing the hub's first vehicle
-  std::optional<Spawn> spawn;  // run: replaces the hub's spawn point and heading
-  std::string inputsFile;     // run: timed control values
+  bool help = false;          // --help: the usage text, and nothing else
+  std::string scene;          // build-list name, index or file (play: the first scene, else scene 0)
+  std::string vehicle;        // run, shot: template name or asset path replacing the hub's first vehicle
+  std::optional<Spawn> spawn;  // every mode: replaces the hub's spawn point and heading
+  std::string inputsFile;     // run, shot: timed control values
   std::vector<std::string> tracked;  // run: object names reported in every sample
   std::vector<FieldSetting> fieldSettings;  // run: vehicle fields set before it starts, in order
+  AdSdkScript adSdk;          // run: how the desktop ad SDK plays rewarded videos
   double seconds = 5.0;
   bool secondsGiven = false;  // play: the window closes by itself after that many seconds
   bool touch = false;         // play: show the on-screen touch controls without a touch screen
@@ -47,7 +50,7 @@ struct CommandLine {
   std::string dataDir;        // empty: the user's data folder
 };
 
-// The parsed arguments, or nullopt with `error` set to what is wrong.
+// The parsed arguments, or nullopt with `error` set to what is wrong, in one line.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;

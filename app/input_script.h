@@ -5,7 +5,10 @@
 // named buttons down until the next key that has a "buttons" list. accel, brake, steer, lean and tilt go where
 // the on-screen controls and the tilt sensor write (touch axes "Accel", "Brake", "Steer", "Lean" and
 // "Vertical", "Tilt"); axes and buttons act as the input map's named axes and buttons. "taps" names on-screen
-// touch buttons (by their object's name) that a finger presses and lifts off at t.
+// touch buttons (by their object's name) that a finger presses and lifts off at t; "clicks" names UI buttons
+// (by their object's name) clicked at t as a tap would; "guiClicks" names buttons of the immediate-mode GUI (by
+// their label) clicked in the first GUI pass from t on. t is in seconds of the run's clock, which game time
+// follows while the time scale is 1 (a paused game still takes its keys).
 #pragma once
 
 #include <filesystem>
@@ -26,6 +29,15 @@ struct InputKey {
   std::map<std::string, float> axes;
   std::optional<std::vector<std::string>> buttons;
   std::vector<std::string> taps;
+  std::vector<std::string> clicks;
+  std::vector<std::string> guiClicks;
+};
+
+// The buttons the keys applied by one call name, for the caller to find in the scene.
+struct KeyPresses {
+  std::vector<std::string> taps;
+  std::vector<std::string> clicks;
+  std::vector<std::string> guiClicks;
 };
 
 class InputScript {
@@ -33,9 +45,9 @@ class InputScript {
   // Throws std::runtime_error with "file: /json/path: fault" for a file that cannot be used.
   static InputScript read(const std::filesystem::path& file);
 
-  // Applies every key whose time has come (t <= gameTime) and not yet applied; returns the touch buttons
-  // those keys tap, for the caller to find in the scene.
-  std::vector<std::string> applyUntil(double gameTime, InputState& input);
+  // Applies every key whose time has come (t <= runTime) and not yet applied; returns the buttons those keys
+  // tap and click.
+  KeyPresses applyUntil(double runTime, InputState& input);
   // Every touch button some key taps.
   std::vector<std::string> tappedButtons() const;
 

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "ads_report.h"
+
 #include "engine/core/engine.h"
 #include "engine/scene/field_json.h"
 #include "camera/camera_script.h"
 #include "hud/hud_script.h"
-#include "input/control_script.h"
+#include "input/control_hub.h"
+#include "platform/state_machine.h"
+#include "platform/ui.h"
 #include "wheels/tire_mark_script.h"
 #include "vehicle/vehicle_parent.h"
 #include "wheels/car_wheel_col_script.h"
@@ -40,6 +44,17 @@ json hudTexts(World& world) {
           {"stuntPoints", hud->shownText(HudText::TempScore)}};
 }
 
+// The scene running and the state of each state machine, by the machine's name.
+json flowState(Engine& engine) {
+  json states = json::object();
+  for (const StateMachine* machine : engine.scene().stateMachines().all()) states[machine->name()] = machine->currentState();
+  int index = engine.scenes().activeIndex();
+  return {{"scene", engine.scenes().activeName()},
+          {"index", index >= 0 ? json(index) : json(nullptr)},
+          {"timeScale", engine.time().timeScale()},
+          {"states", std::move(states)}};
+}
+
 Vector3 velocityOf(const Node& node) {
   const RigidBody* body = node.getComponent<RigidBody>();
   return body ? body->velocity() : Vector3{};
@@ -63,38 +78,50 @@ json wheelStates(const Node& vehicle) {
   return wheels;
 }
 
+// The vehicle the scene's hubs drive: the first that any of them has (a menu scene's input hub has none).
+Node* drivenVehicle(World& world) {
+  Node* vehicle = nullptr;
+  world.forEachLiveComponent([&vehicle](Component& c) {
+    auto* hub = dynamic_cast<ControlHub*>(&c);
+    if (hub && hub->newVehicle) vehicle = hub->newVehicle.get();
+    return vehicle == nullptr;
+  });
+  return vehicle;
+}
+
 }  // namespace
 
 RunReport::RunReport(Engine& engine, std::string scene, std::string vehicle, double fps,
-                     std::vector<std::string> tracked)
-    : engine_(engine), tracked_(std::move(tracked)) {
-  report_ = {{"scene", std::move(scene)},
-             {"vehicle", vehicle.empty() ? json(nullptr) : json(std::move(vehicle))},
-             {"fps", fps},
-             {"samples", json::array()}};
+                     std::vector<std::string> tracked, ReportStream& stream)
+    : engine_(engine), stream_(stream), tracked_(std::move(tracked)) {
+  records_ = {{"scene", std::move(scene)},
+              {"vehicle", vehicle.empty() ? json(nullptr) : json(std::move(vehicle))},
+              {"fps", fps}};
 }
 
 void RunReport::afterFrame() {
-  double t = engine_.time().time();
+  double t = engine_.time().unscaledTime();
   // Sample k is due once game time reaches k × 0.1 s (with a little slack for float sums).
   while (static_cast<double>(samplesTaken_) * kSampleSeconds <= t + 1e-9) {
-    report_["samples"].push_back(sample());
+    stream_.addSample(sample());
     ++samplesTaken_;
   }
 }
 
-json RunReport::finish() {
-  report_["final"] = sample();
-  return std::move(report_);
+bool RunReport::finish() {
+  records_["final"] = sample();
+  return stream_.finish(std::move(records_));
 }
 
 json RunReport::sample() const {
-  json s = {{"t", std::round(engine_.time().time() * 1e6) / 1e6},
+  json s = {{"t", std::round(engine_.time().unscaledTime() * 1e6) / 1e6},
             {"vehicle", vehicleState()},
             {"skidMarks", skidMarkCount()},
             {"tracked", json::object()}};
   s["camera"] = chaseCameraState(engine_.world());
   s["hud"] = hudTexts(engine_.world());
+  s["flow"] = flowState(engine_);
+  s["ads"] = adsState(engine_);
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;
@@ -110,6 +137,11 @@ json RunReport::sample() const {
       t["position"] = vec(first->position());
       t["velocity"] = vec(velocityOf(*first));
       t["active"] = first->activeInHierarchy();
+      if (const UiElement* element = first->getComponent<UiElement>()) {
+        Rect r = element->rect();
+        t["screenRect"] = json::array({r.x, r.y, r.width, r.height});
+      }
+      if (const Text* text = first->getComponent<Text>()) t["text"] = text->text;
     }
     s["tracked"][name] = std::move(t);
   }
@@ -127,8 +159,7 @@ int RunReport::skidMarkCount() const {
 }
 
 json RunReport::vehicleState() const {
-  ControlScript* hub = engine_.world().findFirstActive<ControlScript>();
-  Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
+  Node* vehicle = drivenVehicle(engine_.world());
   if (!vehicle) return nullptr;
   json v = json::object();
   ReferenceWriter names = [](Object& target) -> json {
@@ -138,8 +169,9 @@ json RunReport::vehicleState() const {
   };
   for (std::size_t i = 0; i < vehicle->componentCount(); ++i) {
     Component& c = vehicle->component(i);
-    if (engine_.registry().nameOf(c) == "VehicleParent") v = writeFields(c, names);
+    if (dynamic_cast<VehicleParent*>(&c)) v = writeFields(c, names);
   }
+  v["name"] = vehicle->name();
   v["position"] = vec(vehicle->position());
   v["rotation"] = vec(vehicle->eulerAngles());
   v["velocity"] = vec(velocityOf(*vehicle));

@@ -7,9 +7,11 @@ packages=(
   # toolchain and test tools
   g++ cmake ninja-build pkg-config make libgtest-dev libbenchmark-dev
   # libraries
-  nlohmann-json3-dev libbullet-dev libsdl2-dev libopenal-dev libcurl4-openssl-dev libimgui-dev libstb-dev
+  nlohmann-json3-dev libbullet-dev libsdl2-dev libopenal-dev libcurl4-openssl-dev libssl-dev libimgui-dev libstb-dev
   # running without a display, and the font that carries the game's Chinese texts
   xvfb xauth libgl1-mesa-dri fonts-wqy-microhei
+  # playing the game by script under Xvfb: pointer and keys (xdotool), screenshots (import)
+  xdotool imagemagick
 )
 
 missing=()

@@ -12,9 +12,13 @@ class CameraScript_2 : public CameraScript {
   float autoLook = 1.0f;
 
   void visitFields(FieldVisitor& f) override;
+  // As ControlScript2 does: the target only, then the start routine, which adds the zoom itself.
+  void followVehicle(Node& vehicle) override;
 
  protected:
   const ControlValues& controls() const override;
+  // The VehicleParent2 on the target.
+  VehicleParent* findVehicle(Node& vehicle) const override;
   void adjustStartDistance() override;
   Vector3 inCarLookAngles(float backYaw) const override;
 };

@@ -1,7 +1,7 @@
 // The driving display: speed, gear, the boost meter (with a combo meter for the combo boost types), the
 // engine-speed meter, the boost chain, the running score, the current stunt's points and a stunt line that
-// names the current jump or drift with its length, shows "Crashed" when a jump ends in a crash and slides away
-// a few seconds after the stunt. Every element is a 3D object that the frame update places in front of the
+// names the current jump or drift with its length, shows "Crashed" while the vehicle is crashed and slides
+// away a few seconds after the stunt or the crash. Every element is a 3D object that the frame update places in front of the
 // orthographic HUD camera at fixed viewport points; texts may have shadow copies offset by a
 // resolution-dependent amount. A "HUD Size" slider scales the HUD camera.
 //

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "input/control_script2.h"
+#include "vehicle/vehicle_parent2.h"
 
 namespace airtime {
 namespace {
@@ -49,6 +50,8 @@ void HUDScript2::onCreate() {
 }
 
 const ControlValues& HUDScript2::controls() const { return ControlScript2::shared; }
+
+VehicleParent* HUDScript2::findVehicle(Node& vehicle) const { return vehicle.getComponent<VehicleParent2>(); }
 
 TextMesh* HUDScript2::textMesh(HudText which) { return (this->*kCachedTexts[static_cast<std::size_t>(which)]).get(); }
 

@@ -27,6 +27,8 @@ class HUDScript2 : public HUDScript {
 
  protected:
   const ControlValues& controls() const override;
+  // The VehicleParent2 on the target.
+  VehicleParent* findVehicle(Node& vehicle) const override;
   TextMesh* textMesh(HudText which) override;
 };
 

@@ -24,7 +24,8 @@ void HUDScript::runStuntState(const VehicleParent& v) {
     stuntIndicate = stuntIndicate == kJumpLabel ? "" : std::string(kDriftLabel);
     stunting = true;
     stuntTimer = kStuntTimerFull;
-  } else if (!v.oneGrounded && !v.crashing) {
+  } else if (!v.oneGrounded && !v.crashing && v.airTimer > 0.0f) {
+    // (A fall that is no jump, such as the drop from the spawn point, never starts the air timer.)
     if (stuntIndicate == kDriftLabel) {
       stuntIndicate.clear();
       stunting = false;
@@ -35,6 +36,8 @@ void HUDScript::runStuntState(const VehicleParent& v) {
     stuntTimer = kStuntTimerFull;
   } else {
     stunting = false;
+    // A crashed vehicle keeps its line in view until it is recovered.
+    if (v.crashing) stuntTimer = kStuntTimerFull;
   }
 }
 
@@ -43,7 +46,12 @@ void HUDScript::writeStuntLine(const VehicleParent& v) {
     if (!wasStunting) stuntTextPrev = shownText(HudText::StuntScore);
     float metres = stuntIndicate == kDriftLabel ? v.driftDist : std::max(v.airDistance, v.airHeight);
     setText(HudText::StuntScore, stuntLineText(stuntIndicate, metres, distUnit, distUnit2));
-  } else if (v.crashing && stuntIndicate == kJumpLabel) {
+  } else if (v.crashing) {
+    // Every crash reads "Crashed", on the ground as in the air. A jump that ends in one loses its line; the
+    // line of an earlier stunt moves down to the small line.
+    std::string shown = shownText(HudText::StuntScore);
+    bool jumpLost = wasStunting && stuntIndicate == kJumpLabel;
+    if (shown != kCrashedText && !jumpLost) stuntTextPrev = shown;
     setText(HudText::StuntScore, std::string(kCrashedText));
   }
   copyToShadows(HudText::StuntScore, shownText(HudText::StuntScore));

@@ -20,6 +20,7 @@ void ControlHub::visitFields(FieldVisitor& f) {
   field(f, "useMetricUnits", useMetricUnits);
   field(f, "setBoostPower", setBoostPower);
   field(f, "hud", hud);
+  field(f, "hudBoostMaterials", hudBoostMaterials);
   field(f, "fallLimit", fallLimit);
   field(f, "tireMarkObject", tireMarkObject);
   field(f, "tireMarkLengthSet", tireMarkLengthSet);
@@ -68,6 +69,7 @@ void ControlHub::onStart() {
   out.spawnPoint = spawnPointSet;
   out.spawnRot = spawnRotation;
   out.cam = mainCam;
+  out.boostMaterials = hudBoostMaterials;
   out.metricUnits = useMetricUnits;
   out.tireMark = tireMarkObject;
   out.tireMarkLength = tireMarkLengthSet;

@@ -10,6 +10,7 @@
 
 #include "input/control_values.h"
 #include "platform/component.h"
+#include "platform/material.h"
 #include "platform/node.h"
 
 namespace airtime {
@@ -31,6 +32,8 @@ class ControlHub : public Component {
   bool useMetricUnits = false;
   bool setBoostPower = true;
   Ref<Node> hud;
+  // Published as boostMaterials: one material per boost type.
+  std::vector<Ref<Material>> hudBoostMaterials;
   float fallLimit = -300.0f;
   Ref<Node> tireMarkObject;
   int tireMarkLengthSet = 100;

@@ -3,6 +3,7 @@
 #include "input/control_hub.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "vehicle/vehicle_parent.h"
 
 namespace airtime {
 
@@ -23,6 +24,8 @@ void ControlHub::returnFallenVehicle(Node& car) {
   body->moveRotation(look(values.spawnRot, Vector3::up()));
   body->setVelocity(Vector3::zero());
   body->setAngularVelocity(Vector3::zero());
+  // The fall out of the world is no jump, and neither is the drop back from the spawn point.
+  if (auto* controller = car.getComponent<VehicleParent>()) controller->DropStunts();
 }
 
 void ControlHub::spawnFirstVehicle() {

@@ -20,6 +20,7 @@ void ControlScript::visitFields(FieldVisitor& f) {
   field(f, "accelerometerDeadzone", accelerometerDeadzone);
   field(f, "flipSensitivity", flipSensitivity);
   field(f, "invertAccelerometer", invertAccelerometer);
+  field(f, "spawnVehicle", spawnVehicle);
 }
 
 void ControlScript::onFrame() {

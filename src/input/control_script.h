@@ -29,6 +29,9 @@ class ControlScript : public ControlHub {
   float accelerometerDeadzone = 0.15f;
   float flipSensitivity = 2.0f;
   bool invertAccelerometer = true;
+  // False for a hub that only publishes and takes the controls while another object makes the vehicle (the
+  // debug vehicle menu of the Vehicle Test scene): it then creates none on the first frame and expects none.
+  bool spawnVehicle = true;
 
   void visitFields(FieldVisitor& f) override;
   void onFrame() override;
@@ -36,6 +39,7 @@ class ControlScript : public ControlHub {
  protected:
   ControlValues& published() override { return shared; }
   bool restartPressed() const override;
+  bool spawnsFirstVehicle() const override { return spawnVehicle; }
 
  private:
   void blendTilt();

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/material.h"
 #include "platform/node.h"
 
 namespace airtime {
+
+class CameraScript_2;
+class Material;
 
 struct ControlValues {
   // Frame time in milliseconds of game time, multiplied once more by the time scale.
@@ -20,6 +24,8 @@ struct ControlValues {
   Vector3 spawnPoint;
   Vector3 spawnRot;
   Ref<Node> cam;
+  // One per boost type, for the vehicle variants' boost flames.
+  std::vector<Ref<Material>> boostMaterials;
   bool metricUnits = false;
   Ref<Node> tireMark;
   int tireMarkLength = 0;
@@ -56,6 +62,8 @@ struct ControlValues {
 struct ControlValues2 : ControlValues {
   bool globalEbrake = false;
   float globalSteer = 0.0f;
+  // The chase camera on `cam`, taken at the hub's start.
+  Ref<CameraScript_2> camScript;
 };
 
 }  // namespace airtime

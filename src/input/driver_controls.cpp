@@ -23,7 +23,8 @@ void DriverControls::onFrame() {
   h->ETCBrake = clamp(std::max(in.touchAxis("Brake"), handBrake), 0.0f, 1.0f);
   h->leanInput = {clamp(in.touchAxis("Lean") + in.axis(h->flipAxis), -1.0f, 1.0f), in.touchAxis("Vertical")};
   h->accelerometerInput = in.touchAxis("Tilt");
-  if (Node* vehicle = h->newVehicle.get())
+  ControlHub* chooser = vehicleHub ? vehicleHub.get() : h;
+  if (Node* vehicle = chooser->newVehicle.get())
     if (auto* controller = vehicle->getComponent<VehicleParent>())
       controller->steerInput = clamp(in.touchAxis("Steer") + in.axis(h->steerAxis), -1.0f, 1.0f);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -17,6 +19,7 @@ struct Collision;
 // Execution-order numbers: within one kind of hook, lower numbers run first, then creation order.
 namespace execution_order {
 inline constexpr int kControlHub = -100;
+inline constexpr int kTouchRouting = -10;  // hands this frame's touches to 3D buttons before they look
 inline constexpr int kDefault = 0;
 inline constexpr int kVehicle = 100;
 inline constexpr int kWheel = 200;
@@ -24,12 +27,20 @@ inline constexpr int kCamera = 900;
 inline constexpr int kHud = 1000;
 }  // namespace execution_order
 
+// Fields that each read well but do not fit together (a name that matches nothing): where, as a JSON path below
+// the component's own object in a scene file (e.g. "/states/1/transitions/0/to"), and what is wrong.
+struct FieldFault {
+  std::string path;
+  std::string message;
+};
+
 class Component : public Object {
  public:
   ~Component() override = default;
 
   // The node it sits on; components exist on their own only while being built.
   Node& node() const { return *node_; }
+  bool attached() const { return node_ != nullptr; }
   World& world() const;
 
   bool enabled() const { return enabled_; }
@@ -40,6 +51,8 @@ class Component : public Object {
 
   // The fields that scene files may set, by name. Subclasses list their own after their base's.
   virtual void visitFields(FieldVisitor&) {}
+  // Checked once a scene or template file has set every field of every node; a fault fails the file's load.
+  virtual std::optional<FieldFault> checkFields() const { return std::nullopt; }
   virtual int executionOrder() const { return execution_order::kDefault; }
 
   // --- Hooks, in the order of an object's life ---

@@ -1,4 +1,4 @@
-// Component classes by the names scene files use for them.
+// Component classes, and the step classes of state machines, by the names scene files use for them.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/component.h"
+#include "platform/state_machine.h"
 
 namespace airtime {
 
@@ -21,15 +22,26 @@ class ComponentRegistry {
     names_[typeid(T)] = name;
     factories_[std::move(name)] = [] { return std::make_unique<T>(); };
   }
+  template <class T>
+  void addStep(std::string name) {
+    static_assert(std::is_base_of_v<StateStep, T> && std::is_default_constructible_v<T>);
+    stepNames_[typeid(T)] = name;
+    stepFactories_[std::move(name)] = [] { return std::make_unique<T>(); };
+  }
 
   // A new component of the named class, or null for a name nobody registered.
   std::unique_ptr<Component> create(std::string_view name) const;
   // The registered name of a component's class, or empty.
   std::string_view nameOf(const Component& component) const;
+  // The same for state-machine steps.
+  std::unique_ptr<StateStep> createStep(std::string_view name) const;
+  std::string_view nameOf(const StateStep& step) const;
 
  private:
   std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> factories_;
   std::unordered_map<std::type_index, std::string> names_;
+  std::map<std::string, std::function<std::unique_ptr<StateStep>()>, std::less<>> stepFactories_;
+  std::unordered_map<std::type_index, std::string> stepNames_;
 };
 
 }  // namespace airtime

@@ -19,6 +19,20 @@ namespace airtime {
 class Node;
 class FieldVisitor;
 
+// No number a scene file or `--set` gives a field may lie beyond this: it keeps every value and the products
+// the game forms from them finite as floats.
+inline constexpr double kMaxFieldMagnitude = 1e9;
+
+// The values a number field accepts from outside (scene files, templates, --set); what code sets is not checked.
+struct NumberRange {
+  double min = -kMaxFieldMagnitude;
+  double max = kMaxFieldMagnitude;
+  bool minExcluded = false;  // sizes and masses: above 0, not 0 itself
+
+  bool holds(double value) const { return (minExcluded ? value > min : value >= min) && value <= max; }
+};
+inline constexpr NumberRange kAboveZero{0.0, kMaxFieldMagnitude, true};
+
 // A field whose value is one of a few named choices, stored as its number.
 class EnumField {
  public:
@@ -51,6 +65,21 @@ class ArrayField {
   virtual void visitElement(FieldVisitor& visitor, std::size_t index) = 0;
 };
 
+// A field made of named fields of its own, written as a JSON object: a record of one kind (a state of a state
+// machine), or one of several classes told apart by the object's "type" (a state's steps).
+class RecordField {
+ public:
+  virtual ~RecordField() = default;
+  // Records of several classes: the class of the record held now, by its registered name (empty when none is
+  // held). Records of one kind: always empty.
+  virtual std::string typeName() const = 0;
+  virtual bool isTyped() const = 0;
+  // Typed records: replaces the record with a new one of the named class; false for a name nobody registered.
+  virtual bool create(std::string_view typeName) = 0;
+  // The fields of the record held now (none while a typed record holds nothing).
+  virtual void visitFields(FieldVisitor& visitor) = 0;
+};
+
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
@@ -64,6 +93,12 @@ class FieldVisitor {
   virtual void visit(std::string_view name, EnumField& value) = 0;
   virtual void visit(std::string_view name, ReferenceField& value) = 0;
   virtual void visit(std::string_view name, ArrayField& value) = 0;
+  virtual void visit(std::string_view name, RecordField& value) = 0;
+  // Fields with a range of their own. Visitors that read from outside check it; the rest see a plain field.
+  virtual void visitInRange(std::string_view name, int& value, NumberRange) { visit(name, value); }
+  virtual void visitInRange(std::string_view name, float& value, NumberRange) { visit(name, value); }
+  // Each of x, y and z in the range.
+  virtual void visitInRange(std::string_view name, Vector3& value, NumberRange) { visit(name, value); }
 };
 
 // --- Binding helpers used inside visitFields() ---
@@ -106,6 +141,23 @@ class EnumBinding final : public EnumField {
 template <class T>
 class VectorField;
 
+// A plain struct whose fields are listed by its own visitFields(), used as a record field.
+template <class T>
+concept FieldRecord = requires(T& record, FieldVisitor& visitor) { record.visitFields(visitor); };
+
+template <FieldRecord T>
+class RecordBinding final : public RecordField {
+ public:
+  explicit RecordBinding(T& record) : record_(record) {}
+  std::string typeName() const override { return {}; }
+  bool isTyped() const override { return false; }
+  bool create(std::string_view) override { return false; }
+  void visitFields(FieldVisitor& visitor) override { record_.visitFields(visitor); }
+
+ private:
+  T& record_;
+};
+
 template <class T>
 void field(FieldVisitor& visitor, std::string_view name, T& value) {
   visitor.visit(name, value);
@@ -115,10 +167,20 @@ void field(FieldVisitor& visitor, std::string_view name, Ref<T>& value) {
   RefField<T> binding(value);
   visitor.visit(name, binding);
 }
+template <FieldRecord T>
+void field(FieldVisitor& visitor, std::string_view name, T& value) {
+  RecordBinding<T> binding(value);
+  visitor.visit(name, binding);
+}
 template <class T>
 void field(FieldVisitor& visitor, std::string_view name, std::vector<T>& value) {
   VectorField<T> binding(value);
   visitor.visit(name, binding);
+}
+// A number field (int, float or Vector3) that accepts only values in `range` from outside.
+template <class T>
+void field(FieldVisitor& visitor, std::string_view name, T& value, NumberRange range) {
+  visitor.visitInRange(name, value, range);
 }
 // An enum field; names[i] is the name of value i.
 template <class E>

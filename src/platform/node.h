@@ -16,6 +16,10 @@ namespace airtime {
 class World;
 class SceneRuntime;
 
+// The layer named "UI": the driving display, the touch controls and the camera that 3D buttons are touched
+// through.
+inline constexpr int kUiLayer = 5;
+
 class Node final : public Object {
  public:
   // Nodes are made by the world (World::createNode, instantiate, scene files), not by hand.
@@ -54,14 +58,24 @@ class Node final : public Object {
   Node& addChild(std::string name);
 
   // --- Pose ---
+  // A pose that is not made of finite numbers (a NaN from a division by zero, an infinity) is ignored, with
+  // one warning per run, so it cannot spread through the tree and the physics.
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    if (finitePose(p)) localPosition_ = p;
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quaternion q) {
+    if (finitePose(q.normalized())) localRotation_ = q.normalized();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    if (finitePose(s)) localScale_ = s;
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 degrees) { localRotation_ = euler(degrees); }
+  void setLocalEulerAngles(Vector3 degrees) {
+    if (finitePose(euler(degrees))) localRotation_ = euler(degrees);
+  }
 
   Vector3 position() const;
   void setPosition(Vector3 p);
@@ -137,6 +151,10 @@ class Node final : public Object {
 
  private:
   friend class SceneRuntime;
+
+  // True when every number is finite; otherwise warns (once per run) and gives false.
+  bool finitePose(Vector3 v) const;
+  bool finitePose(Quaternion q) const;
 
   SceneRuntime* runtime_;
   std::string name_;

@@ -114,6 +114,9 @@ class Graphics {
   // The size of the picture drawn, in pixels.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // Asks for a picture of width x height pixels, full screen (in that display mode, at refreshRate Hz) or in
+  // a window; a game window carries it out after the frame, a headless picture keeps its size.
+  virtual void setResolution(int width, int height, bool fullScreen, int refreshRate) = 0;
 };
 
 }  // namespace airtime

@@ -3,12 +3,17 @@
 //
 // Layout: an element's rectangle is its parent element's (or, directly under the canvas, the screen's) with
 // its corners at anchorMin and anchorMax (fractions of the parent, from its top-left) moved by offsetMin and
-// offsetMax pixels. The first element on a node places the node; the others on it (a button's image and
-// text) share its rectangle. The engine lays every canvas out at the start of each frame and again before drawing;
+// offsetMax pixels, then scaled about its centre by the node's local scale (x and y) and moved by the node's local
+// position (x pixels right, y pixels up). The first element on a node places the node; the others on it (a
+// button's image and text) share its rectangle. An image is drawn turned about its centre by its node's
+// rotation about the screen's axis (positive: counter-clockwise); pointer hits ignore the turn. Texts draw at their font
+// size times the y scales of their node and its parents under the canvas. The engine lays every canvas out at the start of each frame and again before drawing;
 // rebuildLayout() does it at once, for code that reads rect() after changing a layout in the same frame.
 //
-// Pointer: a finger (or the mouse) that lands on a button and lifts over it clicks it; one that lands on a
-// slider drags its value. An EventSystem submits a button as the menu code's programmatic click.
+// Pointer: a finger (or the mouse) that lands on a button and lifts over it clicks it; one that lands on an
+// interactable slider drags its value; one that lands in a scroll view drags its content sideways, also when it lands on a
+// button there and then moves further than ScrollRect::kDragStart (that button is then not clicked). An
+// EventSystem submits a button as the menu code's programmatic click.
 #pragma once
 
 #include <string>
@@ -40,11 +45,17 @@ class UiElement : public Component {
   void visitFields(FieldVisitor& f) override;
   // Screen pixels (x right, y down from the top-left) as of the last layout.
   Rect rect() const { return rect_; }
+  // The product of the y scales of the node and its parents under the canvas, as of the last layout.
+  float layoutScale() const { return layoutScale_; }
   // Set by the layout.
-  void setLayoutRect(Rect rect) { rect_ = rect; }
+  void setLayout(Rect rect, float scale) {
+    rect_ = rect;
+    layoutScale_ = scale;
+  }
 
  private:
   Rect rect_;
+  float layoutScale_ = 1.0f;
 };
 
 // A coloured rectangle, or a picture (a texture asset, "@textures/NAME.png") tinted by the colour.
@@ -82,6 +93,8 @@ class Button final : public UiElement {
 
 class Slider final : public UiElement {
  public:
+  // False: a display of its value (a fill bar) that the pointer does not drag.
+  bool interactable = true;
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
@@ -100,6 +113,18 @@ class Slider final : public UiElement {
  private:
   float clamped(float value) const;
   float value_ = 0.0f;
+};
+
+// A view onto a wider `content` element (a child of its node) that a finger drags sideways. The content stays
+// over the view: its left edge no further right than the view's, its right edge no further left.
+class ScrollRect final : public UiElement {
+ public:
+  Ref<UiElement> content;
+  static constexpr float kDragStart = 12.0f;  // pixels
+
+  void visitFields(FieldVisitor& f) override;
+  // Moves the content sideways by dx pixels, as far as it may go, and lays it out.
+  void scrollBy(float dx);
 };
 
 // Routes the menu code's programmatic events to widgets.

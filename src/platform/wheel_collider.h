@@ -1,6 +1,8 @@
 // A wheel: a ray-cast suspension with a spring and damper, tyre friction from slip curves, and a spinning
 // wheel driven by motor and brake torque. It hangs from its node along the node's down axis and pushes the
-// rigid body it belongs to.
+// rigid body it belongs to. It adds no solid shape to the body; trigger volumes see its tyre as a sphere of its
+// radius at its centre (reporting it to the volume, and the volume to the body, as any other collider), and
+// its bounds are that sphere's.
 #pragma once
 
 #include "platform/physics.h"

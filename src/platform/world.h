@@ -1,5 +1,6 @@
 // The running game as components see it: creating, finding and destroying objects, time, delayed calls,
-// routines, scene loading, the settings store, input, the GUI, graphics settings and random numbers.
+// routines, scene loading, the settings store, input, the GUI, graphics settings, random numbers, and what the
+// phone provides (its ad SDK, the interstitial networks, web requests, the browser and the clipboard).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,14 @@ namespace airtime {
 
 class Graphics;
 class Gui;
+class Http;
 class Input;
+class InterstitialNetworks;
+class NativePlatform;
 class Physics;
 class Random;
 class Settings;
+class SystemServices;
 
 enum class LoadMode { Single, Additive };
 
@@ -32,6 +37,9 @@ class Scenes {
   // The scene that new objects go to: the last one loaded with LoadMode::Single.
   virtual int activeIndex() const = 0;
   virtual std::string activeName() const = 0;
+  // A scene has been loaded and is not being torn down (false while a load or the game's exit destroys its
+  // objects).
+  virtual bool activeSceneLoaded() const = 0;
   // Loads at the start of the next frame. Single replaces every object not kept across loads; Additive
   // adds to what is there. A scene that fails to load is reported and the game goes on as it was.
   virtual void load(int buildIndex, LoadMode mode = LoadMode::Single) = 0;
@@ -41,6 +49,9 @@ class Scenes {
   virtual std::shared_ptr<const AsyncOperation> loadInBackground(int buildIndex, LoadMode mode = LoadMode::Single) = 0;
   virtual std::shared_ptr<const AsyncOperation> loadInBackground(std::string_view name,
                                                                  LoadMode mode = LoadMode::Single) = 0;
+  // How many scene loads have been carried out (one that failed does not count): grows with each load, so
+  // that what was found in the scenes before can be looked up again.
+  virtual std::uint64_t loadsCarriedOut() const = 0;
 };
 
 using RoutineId = std::uint64_t;
@@ -58,6 +69,11 @@ class World {
   virtual Gui& gui() = 0;
   virtual Graphics& graphics() = 0;
   virtual Random& random() = 0;
+  // The phone's platform side and its ad SDK (platform/native_platform.h).
+  virtual NativePlatform& nativePlatform() = 0;
+  virtual InterstitialNetworks& interstitialNetworks() = 0;
+  virtual Http& http() = 0;
+  virtual SystemServices& system() = 0;
 
   // --- Objects ---
   // A new empty node at the top of the active scene, live at once.
@@ -70,6 +86,9 @@ class World {
   // Destruction happens at the end of the frame; until then the object still tests present.
   virtual void destroy(Node& node) = 0;
   virtual void destroy(Component& component) = 0;
+  // A template of the resource folder by path: the asset "templates/PATH.json". Null, with a log line, when
+  // there is none or it does not load.
+  virtual const Node* loadResource(std::string_view path) = 0;
   // Keeps a node (its top-most parent, with everything under it) through scene loads.
   virtual void keepAcrossLoads(Node& node) = 0;
   // The first active node of the running scene with this name, or null.

@@ -36,9 +36,9 @@ float serviceBrakeTorque(float brakeConstant, float brake, float forwardSpeed, f
          std::max(0.0f, 10.0f - forwardSpeed) * (kReferenceRadius / radius);
 }
 
-float handBrakeTorque(float brake, float radius, int wheelCount, float forwardSpeed, bool grounded) {
+float handBrakeTorque(float brake, float radius, bool carLayout, float forwardSpeed, bool grounded) {
   if (!grounded) return kAirHandBrakeTorque;
-  float k = std::max(wheelCount < 3 ? 0.0f : 1.0f, clamp01(signOrOne(forwardSpeed)));
+  float k = std::max(carLayout ? 1.0f : 0.0f, clamp01(signOrOne(forwardSpeed)));
   return brake * (kReferenceRadius / radius) * ((k * 30.0f + kHandBrakeBase) * 0.5f);
 }
 
@@ -46,6 +46,10 @@ float holdBrakeTorque(float brake, float radius) { return brake * kBrakeReferenc
 
 float wheelImpactSpeed(float velMag, Vector3 hitNormal, Vector3 velocity) {
   return velMag * dot(-hitNormal, velocity.normalized());
+}
+
+bool wheelImpactCrashes(float impact, float lastStepImpact, bool wasGrounded, float hitDieSpeed) {
+  return wasGrounded && lastStepImpact <= hitDieSpeed && impact > hitDieSpeed;
 }
 
 float crashSoundVolume(float upSpeed, float hitDieSpeed) {

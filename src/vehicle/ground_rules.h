@@ -33,14 +33,19 @@ struct ServiceBrakeInputs {
 // Whether the wheel is braked against its motion: the pedal points against the way the wheel rolls.
 bool brakedAgainstMotion(const ServiceBrakeInputs& in);
 float serviceBrakeTorque(float brakeConstant, float brake, float forwardSpeed, float radius);
-// Hand brake on a hand-brake wheel: 75 × brake at the reference radius (60 for a bike rolling backwards),
-// locked in the air.
-float handBrakeTorque(float brake, float radius, int wheelCount, float forwardSpeed, bool grounded);
+// Hand brake on a hand-brake wheel: 75 × brake at the reference radius (60 for a vehicle that is not handled as a
+// car, rolling backwards), locked in the air.
+float handBrakeTorque(float brake, float radius, bool carLayout, float forwardSpeed, bool grounded);
 // Hand brake on the other wheels when no hand-brake wheel touches the ground.
 float holdBrakeTorque(float brake, float radius);
 
 // Speed into the ground along the hit normal.
 float wheelImpactSpeed(float velMag, Vector3 hitNormal, Vector3 velocity);
+// A wheel impact crashes when the speed into the ground rises past hitDieSpeed while the vehicle rolls on the
+// ground: a wheel that meets a face. A landing never does: in the step before, the vehicle was in the air, or a
+// wheel of it still went into the ground faster than that (lastStepImpact, the hardest of that step), the
+// suspension not yet having stopped the fall.
+bool wheelImpactCrashes(float impact, float lastStepImpact, bool wasGrounded, float hitDieSpeed);
 float crashSoundVolume(float upSpeed, float hitDieSpeed);
 // Velocity of moving ground under the wheels: the first wheel's, then blended with each further wheel's.
 Vector3 blendGroundVelocity(Vector3 current, Vector3 groundVelocity, bool firstWheel);

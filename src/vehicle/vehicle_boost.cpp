@@ -91,7 +91,9 @@ void VehicleParent::startBoost() {
   }
 }
 
+// A vehicle that may not boost leaves its boost state as it is.
 void VehicleParent::stopBoost() {
+  if (!canBoost) return;
   if (boosting && boostStartSource && boostStartSource->enabled()) {
     boostStartSource->stop();
     boostStartSource->volume = volumeFactor * 0.1f;

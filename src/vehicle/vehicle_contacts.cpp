@@ -58,7 +58,7 @@ void VehicleParent::onContactBegin(const Collision& collision) {
   }
   if (isFrictionCapsule(first.thisCollider)) knockWheel(first, relVel);
 
-  if (!oneGrounded && !wheelOrTray && canCrash && contactCrashes(first, capsule, relVel)) crashing = true;
+  if (!wheelOnGround() && !wheelOrTray && canCrash && contactCrashes(first, capsule, relVel)) crashing = true;
   if (crashing && isRollCamera(first.otherCollider)) rollCrash = true;
 }
 
@@ -102,6 +102,14 @@ void VehicleParent::knockWheel(const ContactPoint& first, Vector3 relativeVeloci
   source.play();
 }
 
+// Contacts come from the physics step that has just run, whose wheels may have found the ground after the
+// controller set oneGrounded: a body or capsule that touches down in the step its wheel lands belongs to a vehicle
+// with a wheel on the ground.
+bool VehicleParent::wheelOnGround() const {
+  return oneGrounded || std::any_of(wheelColliders.begin(), wheelColliders.end(),
+                                    [](const Ref<WheelCollider>& w) { return w && w->isGrounded(); });
+}
+
 void VehicleParent::onContactStay(const Collision& collision) {
   colliding = true;
   if (collision.contacts.empty()) return;
@@ -112,7 +120,7 @@ void VehicleParent::onContactStay(const Collision& collision) {
 
   // A vehicle resting on its body with no wheel on the ground has crashed.
   if (!isFrictionCapsule(own) && canCrash && other && self &&
-      restingCrashes(self->velocity().sqrMagnitude(), oneGrounded, other->node().tag(), ownerLayer(*other)))
+      restingCrashes(self->velocity().sqrMagnitude(), wheelOnGround(), other->node().tag(), ownerLayer(*other)))
     crashing = true;
   if (crashing && isRollCamera(other)) rollCrash = true;
 
@@ -120,6 +128,7 @@ void VehicleParent::onContactStay(const Collision& collision) {
   Node* holder = sparkHolder();
   if (!dynamic_cast<const WheelCollider*>(own) && !isFrictionCapsule(own) && sparks && hitSource && holder)
     holder->setPosition(first.point);
+  pushWithCapsules(collision);
 }
 
 // One ending contact clears the flag even while others remain; the next persisting one sets it again.
@@ -130,13 +139,21 @@ void VehicleParent::onContactEnd(const Collision&) {
   if (emitter && hitSource && !emitter->isStopped()) emitter->stop();
 }
 
+// Each of the body's colliders enters and leaves on its own: the vehicle is in the water while any is in.
 void VehicleParent::onTriggerEnter(Collider& other) {
-  if (other.node().layer() == kWaterLayer) inWater = true;
+  if (other.node().layer() != kWaterLayer) return;
+  ++waterTouches_;
+  inWater = true;
 }
 
 void VehicleParent::onTriggerExit(Collider& other) {
-  if (other.node().layer() == kWaterLayer) inWater = false;
+  if (other.node().layer() != kWaterLayer) return;
+  waterTouches_ = std::max(0, waterTouches_ - 1);
+  inWater = waterTouches_ > 0;
 }
+
+// A vehicle switched off hears no more exits; switched on again, it hears an entry for each collider in water.
+void VehicleParent::onDisable() { waterTouches_ = 0; }
 
 void VehicleParent::offset() {
   RigidBody* self = body();

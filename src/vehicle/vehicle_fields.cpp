@@ -3,19 +3,45 @@
 #include "platform/wheel_collider.h"
 
 namespace airtime {
+namespace {
+constexpr double kMaxGears = 100;
+}  // namespace
 
-// Every field by the name scene files, the wheels, the camera and the display use for it.
+// Every field by the name scene files, the wheels, the camera and the display use for it. The controller's
+// other forms have the shared ones and their own; the fields of clicks, flip counting, the wheel-impact crash,
+// the steering wheel, the upright reset and the stored body are this form's alone.
 void VehicleParent::visitFields(FieldVisitor& f) {
+  visitSharedFields(f);
+  field(f, "brakeFactor", brakeFactor);
+  field(f, "flipDegrees", flipDegrees);
+  field(f, "hitDieSpeed", hitDieSpeed);
+  field(f, "crashSnd", crashSnd);
+  field(f, "clickSnds", clickSnds);
+  field(f, "clickSource", clickSource);
+  field(f, "clickTimeSet", clickTimeSet);
+  field(f, "clickFactor", clickFactor);
+  field(f, "steeringWheel", steeringWheel);
+  field(f, "lastValidYPos", lastValidYPos);
+  field(f, "wasGrounded", wasGrounded);
+  field(f, "flipAmount", flipAmount);
+  field(f, "flips", flips);
+  field(f, "engineTime", engineTime);
+  field(f, "clickTime", clickTime);
+  field(f, "wheelColliders", wheelColliders);
+  field(f, "rb", rb);
+}
+
+void VehicleParent::visitSharedFields(FieldVisitor& f) {
   field(f, "wheels", wheels);
   field(f, "maxDrive", maxDrive);
   field(f, "forceMaxSpeed", forceMaxSpeed);
   field(f, "gearLength", gearLength);
-  field(f, "maxGears", maxGears);
-  field(f, "gear", gear);
+  // Gear numbers go into sums and absolute values: a gear far outside the box would overflow them.
+  field(f, "maxGears", maxGears, NumberRange{1, kMaxGears});
+  field(f, "gear", gear, NumberRange{-1, kMaxGears});
   field(f, "autoShift", autoShift);
   field(f, "shiftDelay", shiftDelay);
   field(f, "brake", brake);
-  field(f, "brakeFactor", brakeFactor);
   field(f, "maxSteer", maxSteer);
   field(f, "steerSpeed", steerSpeed);
   field(f, "crabSteer", crabSteer);
@@ -28,14 +54,12 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "sinkSpeed", sinkSpeed);
   field(f, "density", density);
   field(f, "ai", ai);
-  field(f, "flipDegrees", flipDegrees);
   field(f, "stopFlip", stopFlip);
   field(f, "downForceFactor", downForceFactor);
   field(f, "flipOverFactor", flipOverFactor);
   field(f, "avoidRollOver", avoidRollOver);
   field(f, "gravityFactor", gravityFactor);
   field(f, "canCrash", canCrash);
-  field(f, "hitDieSpeed", hitDieSpeed);
   field(f, "canBoost", canBoost);
   field(f, "boostType", boostType);
   field(f, "boost", boost);
@@ -53,12 +77,7 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "reverseSnd", reverseSnd);
   field(f, "hitSource", hitSource);
   field(f, "hits", hits);
-  field(f, "crashSnd", crashSnd);
   field(f, "spinWhoosh", spinWhoosh);
-  field(f, "clickSnds", clickSnds);
-  field(f, "clickSource", clickSource);
-  field(f, "clickTimeSet", clickTimeSet);
-  field(f, "clickFactor", clickFactor);
   field(f, "minPitch", minPitch);
   field(f, "maxPitch", maxPitch);
   field(f, "pitchT", pitchT);
@@ -67,7 +86,6 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "volumeFactor", volumeFactor);
   field(f, "sparks", sparks);
   field(f, "shadow", shadow);
-  field(f, "steeringWheel", steeringWheel);
   field(f, "undertrayColliders", undertrayColliders);
   field(f, "frictionColliders", frictionColliders);
   field(f, "camFollow", camFollow);
@@ -107,12 +125,10 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "rightDot", rightDot);
   field(f, "forwardDot", forwardDot);
   field(f, "spawnTime", spawnTime);
-  field(f, "lastValidYPos", lastValidYPos);
   field(f, "allGrounded", allGrounded);
   field(f, "allDrivenGrounded", allDrivenGrounded);
   field(f, "oneDrivenGrounded", oneDrivenGrounded);
   field(f, "oneGrounded", oneGrounded);
-  field(f, "wasGrounded", wasGrounded);
   field(f, "onlyOneGrounded", onlyOneGrounded);
   field(f, "oneEBrakeGrounded", oneEBrakeGrounded);
   field(f, "steerGrounded", steerGrounded);
@@ -141,8 +157,6 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "wantsToBeOn", wantsToBeOn);
   field(f, "flip", flip);
   field(f, "maxFlipSpeed", maxFlipSpeed);
-  field(f, "flipAmount", flipAmount);
-  field(f, "flips", flips);
   field(f, "horFlipAxis", horFlipAxis);
   field(f, "vertFlipAxis", vertFlipAxis);
   field(f, "rollFlipAxis", rollFlipAxis);
@@ -180,18 +194,15 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "airHeight", airHeight);
   field(f, "leaveAirTime", leaveAirTime);
   field(f, "leaveAirPos", leaveAirPos);
-  field(f, "engineTime", engineTime);
   field(f, "targetPitch", targetPitch);
   field(f, "tempPitch", tempPitch);
   field(f, "pitchLerp", pitchLerp);
   field(f, "camDot", camDot);
-  field(f, "clickTime", clickTime);
   field(f, "slip", slip);
   field(f, "crabby", crabby);
   field(f, "tempCrab", tempCrab);
   field(f, "norm", norm);
   field(f, "tempNorm", tempNorm);
-  field(f, "wheelColliders", wheelColliders);
   field(f, "groundedCenterOfMass", groundedCenterOfMass);
   field(f, "initialShadowPos", initialShadowPos);
   field(f, "groundedShadowNearClip", groundedShadowNearClip);
@@ -199,7 +210,6 @@ void VehicleParent::visitFields(FieldVisitor& f) {
   field(f, "initialShadowAspect", initialShadowAspect);
   field(f, "fixedDelta", fixedDelta);
   field(f, "delta", delta);
-  field(f, "rb", rb);
 }
 
 }  // namespace airtime

@@ -102,6 +102,7 @@ void VehicleParent::teleportToSpawn() {
   self.setVelocity(Vector3::zero());
   self.setAngularVelocity(Vector3::zero());
   crashing = false;
+  DropStunts();
 }
 
 // Back on its wheels a metre above the last height it drove at, on the spawn point's line.
@@ -113,6 +114,7 @@ void VehicleParent::resetUpright() {
   self.setAngularVelocity(Vector3::zero());
   self.setVelocity(Vector3::zero());
   crashing = false;
+  DropStunts();
 }
 
 // The boost sounds follow the engine; with the engine off the pedal does nothing.
@@ -141,8 +143,9 @@ void VehicleParent::refreshContactFlags() {
     WheelCollider* wheel = i < wheelColliders.size() ? wheelColliders[i].get() : nullptr;
     auto* roles = wheels[i] ? wheels[i]->getComponent<CarWheelColScript>() : nullptr;
     if (!wheel || !roles) continue;
-    if (wheel->isGrounded()) wheelGroundedInFrame();
-    countWheelContact(*roles, wheel->isGrounded());
+    bool grounded = !wheelsReportOldPlace_ && wheel->isGrounded();
+    if (grounded) wheelGroundedInFrame();
+    countWheelContact(*roles, grounded);
   }
 }
 

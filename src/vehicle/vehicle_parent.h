@@ -251,6 +251,8 @@ class VehicleParent : public Component {
   float delta = 0.0f;
   Ref<RigidBody> rb;
 
+  // This form's fields: the shared ones and those of clicks, flip counting, the wheel-impact crash, the
+  // steering wheel, the upright reset and the stored body.
   void visitFields(FieldVisitor& f) override;
   int executionOrder() const override { return execution_order::kVehicle; }
 
@@ -259,6 +261,7 @@ class VehicleParent : public Component {
   void onPhysicsStep() override;
   void onFrame() override;
   void onDestroy() override;
+  void onDisable() override;
   void onContactBegin(const Collision& collision) override;
   void onContactStay(const Collision& collision) override;
   void onContactEnd(const Collision& collision) override;
@@ -277,10 +280,17 @@ class VehicleParent : public Component {
 
   // The pump impulse of the on-screen "PumpButton": a kick forward and up along the world's axes.
   void offset();
+  // Drops the jump and the drift in progress without banking them, for a vehicle that is put somewhere else
+  // (back at the spawn point, upright, or back from a fall out of the world): its next jump starts where it
+  // next leaves the ground.
+  void DropStunts();
   // The lean a one- or two-wheeler balances towards; the frame update calls it after it aligns `norm`.
   virtual void updateTargetLean();
 
  protected:
+  // The fields every form of the controller has.
+  void visitSharedFields(FieldVisitor& f);
+
   // --- Variation points for the controller's variants ---
   // The shared control values this vehicle follows (the second vehicle family has a hub of its own).
   virtual const ControlValues& controls() const;
@@ -293,7 +303,8 @@ class VehicleParent : public Component {
   virtual void prepareWheel(WheelCollider& wheel, const CarWheelColScript& roles);
   // The Doppler level set at start.
   virtual void startDoppler();
-  // A wheel found on the ground in the contact pass of the physics step: here, a hard impact crashes.
+  // A wheel found on the ground in the contact pass of the physics step: here, a wheel that meets a face hard
+  // crashes.
   virtual void wheelTouchesGround(WheelCollider& wheel);
   // After motor, brake and hand brake are set on a wheel; hit is null when the wheel touches nothing.
   virtual void shapeTyreFriction(std::size_t index, WheelCollider& wheel, CarWheelColScript& roles,
@@ -301,6 +312,8 @@ class VehicleParent : public Component {
   // What being crashed (or not) does to the engine, the controls and the body, at the end of the step.
   virtual void applyCrashState();
   virtual bool pushesDownhill() const { return true; }
+  // Whether the on-screen "PumpButton" kicks this vehicle.
+  virtual bool hasPumpButton() const { return true; }
   // The rules written for cars (more than 2 wheels) and for bikes (exactly 2).
   virtual bool carLayout() const { return wheels.size() > 2; }
   virtual bool bikeLayout() const { return wheels.size() == 2; }
@@ -316,6 +329,8 @@ class VehicleParent : public Component {
   // The engine sound while the engine runs: here the pitch follows the coasting rule and the clip restarts
   // while coasting; the reverse whine comes with it.
   virtual void updateEngineSound();
+  // The reverse whine, in gear -1.
+  void playReverseSound();
   // Puts a tilted vehicle back on its wheels at the last height it drove at.
   virtual void resetUpright();
   // A wheel found on the ground when the frame update refreshes the contact flags.
@@ -332,6 +347,11 @@ class VehicleParent : public Component {
   virtual void alignWithFlightPath(RigidBody& body);
   // Whether a body contact that begins crashes the vehicle; capsule: some contact is a wheel's friction capsule.
   virtual bool contactCrashes(const ContactPoint& first, bool capsule, Vector3 relativeVelocity) const;
+  // At the end of a persisting contact: forces from the wheels' friction capsules on what they touch.
+  virtual void pushWithCapsules(const Collision&) {}
+  // Whether the service brake holds this wheel against its motion this step (hand-brake wheels excepted while
+  // the hand brake acts); the physics step's rule, after the hand brake's inputs of the step are known.
+  bool brakedAgainstMotion(WheelCollider& wheel, const CarWheelColScript& roles) const;
 
  private:
   // Physics step, by concern.
@@ -369,8 +389,9 @@ class VehicleParent : public Component {
   void switchEngineSounds();
   void placeShadow();
   void updateWheelspin();
-  void playReverseSound();
   void scoreAir();
+  // The jump in progress ends unbanked.
+  void dropJump();
   void scoreDrift();
   void refreshContactFlags();
   // Boost: upkeep, press, release and start before the drivetrain; burn, sounds and flames after the scoring.
@@ -404,6 +425,8 @@ class VehicleParent : public Component {
   Node& groundFrame() const { return norm ? *norm : node(); }
 
   // Contacts.
+  // A wheel touches the ground now: as the controller last saw it, or as the wheels found it in this step.
+  bool wheelOnGround() const;
   void playImpactSound(const ContactPoint& first, Vector3 relativeVelocity);
   void knockWheel(const ContactPoint& first, Vector3 relativeVelocity);
   ParticleSystem* sparkEmitter() const;
@@ -414,11 +437,22 @@ class VehicleParent : public Component {
   void subscribeToPumpButton();
   Ref<TouchButton> pumpButton_;
   HandlerId pumpHandler_ = 0;
+  // How many of the body's colliders are inside water volumes.
+  int waterTouches_ = 0;
 
   // True while the engine is off because a crash switched it off.
   bool engineStoppedByCrash_ = false;
   // Whether a wheel touched the ground in the last physics step.
   bool groundedInLastStep_ = false;
+  // Whether the vehicle has stood on the ground since it was created or put somewhere: only then does leaving
+  // the ground start a jump, measured from where it left. A fall from the spawn point is no jump.
+  bool groundedSincePlaced_ = false;
+  // Set when the vehicle is put somewhere until its wheels have looked for the ground there: what they report
+  // until then is of the place it left.
+  bool wheelsReportOldPlace_ = false;
+  // The hardest speed of a wheel into its ground in the last physics step, and in this one so far.
+  float lastStepImpact_ = 0.0f;
+  float stepImpact_ = 0.0f;
 };
 
 }  // namespace airtime

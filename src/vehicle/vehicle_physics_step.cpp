@@ -2,6 +2,7 @@
 // moving ground, the crash on a hard wheel impact, motor, brakes and steer angle per wheel, the parking hold,
 // the grounded assists, the friction material, the centre of mass and the downhill push. The air control and
 // balance it calls in between live in vehicle_air_control.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "camera/camera_script.h"
@@ -125,7 +126,7 @@ CameraScript* VehicleParent::chaseCamera() const {
 // The chase camera sets the level for the vehicle it follows; any other vehicle sets its own.
 void VehicleParent::updateSoundDistance() {
   CameraScript* camera = chaseCamera();
-  if (!camera || camera->target == &node()) return;
+  if (!camera || !camFollow || camera->target == &node()) return;
   volumeFactor = soundDistanceFactor(distance(node().position(), camFollow->position()));
 }
 
@@ -155,13 +156,15 @@ void VehicleParent::resetContactFlags() {
 }
 
 void VehicleParent::findGroundContacts() {
+  lastStepImpact_ = stepImpact_;
+  stepImpact_ = 0.0f;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelCollider* wheel = i < wheelColliders.size() ? wheelColliders[i].get() : nullptr;
     auto* roles = wheels[i] ? wheels[i]->getComponent<CarWheelColScript>() : nullptr;
     if (!wheel || !roles) continue;
     CarWheelScript* visual = roles->visualWheel ? roles->visualWheel->getComponent<CarWheelScript>() : nullptr;
     if (!visual || !visual->popped) allWheelsPopped = false;
-    bool grounded = wheel->isGrounded();
+    bool grounded = !wheelsReportOldPlace_ && wheel->isGrounded();
     if (grounded) {
       wheelTouchesGround(*wheel);
       groundedTimer = 0.0f;
@@ -170,6 +173,8 @@ void VehicleParent::findGroundContacts() {
     countWheelContact(*roles, grounded);
   }
   groundedInLastStep_ = oneGrounded;
+  // The wheel colliders look for the ground after the controller's step, where the vehicle now is.
+  wheelsReportOldPlace_ = false;
 }
 
 void VehicleParent::clearContactFlags() {
@@ -195,12 +200,13 @@ void VehicleParent::countWheelContact(const CarWheelColScript& roles, bool groun
 }
 
 void VehicleParent::wheelTouchesGround(WheelCollider& wheel) {
-  // Only impacts while the vehicle already touched the ground count: a landing never crashes here.
   WheelHit hit;
-  if (!canCrash || !wheel.getGroundHit(hit) || !wasGrounded) return;
+  if (!wheel.getGroundHit(hit)) return;
   RigidBody* self = body();
   float impact = wheelImpactSpeed(velMag, hit.normal, self ? self->velocity() : Vector3::zero());
-  if (impact <= hitDieSpeed) return;
+  stepImpact_ = std::max(stepImpact_, impact);
+  // A wheel that meets a face crashes the vehicle; a landing, however hard, does not.
+  if (!canCrash || !wheelImpactCrashes(impact, lastStepImpact_, wasGrounded, hitDieSpeed)) return;
   if (!crashing && crashSnd) {
     crashSnd->pitch = world().time().timeScale();
     crashSnd->volume = crashSoundVolume(upSpeed, hitDieSpeed);
@@ -260,16 +266,7 @@ void VehicleParent::setWheelTorques(WheelCollider& wheel, const CarWheelColScrip
   }
   if (!ignition) wheel.motorTorque = 0.0f;
 
-  ServiceBrakeInputs brakeIn;
-  brakeIn.rollingRpm = (roles.invert ? -1.0f : 1.0f) * wheel.rpm();
-  brakeIn.tipping = onlyOneGrounded && !allDrivenGrounded && bikeLayout();
-  brakeIn.accelConstant = accelConstant;
-  brakeIn.brakeConstant = brakeConstant;
-  brakeIn.autoShift = autoShift;
-  brakeIn.handBrakeWheel = roles.ebrake;
-  brakeIn.handBrakeActive = ebrakeButtonDown || ebrakeTimer > 0.0f;
-  brakeIn.ignition = ignition;
-  if (brakedAgainstMotion(brakeIn)) {
+  if (brakedAgainstMotion(wheel, roles)) {
     wheel.motorTorque = 0.0f;
     wheel.brakeTorque = serviceBrakeTorque(brakeConstant, brake, forwardSpeed, radius);
   } else {
@@ -281,12 +278,25 @@ void VehicleParent::setWheelTorques(WheelCollider& wheel, const CarWheelColScrip
   if (!handBrake) return;
   if (roles.ebrake) {
     wheel.motorTorque = 0.0f;
-    wheel.brakeTorque = handBrakeTorque(brake, radius, wheelCount, forwardSpeed, grounded);
+    wheel.brakeTorque = handBrakeTorque(brake, radius, carLayout(), forwardSpeed, grounded);
   } else if (!oneEBrakeGrounded && wheelCount > 1 && oneGrounded) {
     // No hand-brake wheel holds the vehicle, so the others do.
     wheel.motorTorque = 0.0f;
     wheel.brakeTorque = holdBrakeTorque(brake, radius);
   }
+}
+
+bool VehicleParent::brakedAgainstMotion(WheelCollider& wheel, const CarWheelColScript& roles) const {
+  ServiceBrakeInputs in;
+  in.rollingRpm = (roles.invert ? -1.0f : 1.0f) * wheel.rpm();
+  in.tipping = onlyOneGrounded && !allDrivenGrounded && bikeLayout();
+  in.accelConstant = accelConstant;
+  in.brakeConstant = brakeConstant;
+  in.autoShift = autoShift;
+  in.handBrakeWheel = roles.ebrake;
+  in.handBrakeActive = ebrakeButtonDown || ebrakeTimer > 0.0f;
+  in.ignition = ignition;
+  return airtime::brakedAgainstMotion(in);
 }
 
 void VehicleParent::shapeTyreFriction(std::size_t, WheelCollider&, CarWheelColScript&, const WheelHit*) {}

@@ -1,6 +1,7 @@
 // The stunt score in the frame update. A jump's points grow in tempScore while the vehicle is in the air and
 // are banked into score, times the boost chain, on landing; a crash in the air loses them. Drift points go
-// straight into score and keep coming for 500 game milliseconds after the sliding stops.
+// straight into score and keep coming for 500 game milliseconds after the sliding stops. A vehicle put somewhere
+// else (respawn, upright reset, fall reset) or just created banks nothing until it has stood on the ground.
 #include <cmath>
 
 #include "platform/world.h"
@@ -14,6 +15,7 @@ void VehicleParent::scoreAir() {
   float now = static_cast<float>(world().time().time());
   Vector3 position = node().position();
   if (oneGrounded) {
+    groundedSincePlaced_ = true;
     inAirPrev = false;
     airTimer = 0.0f;
     leaveAirTime = now;
@@ -30,11 +32,9 @@ void VehicleParent::scoreAir() {
     leaveAirPos = position;
   }
   inAirPrev = true;
-  if (crashing) {
-    tempScore = 0.0f;
-    airTimer = 0.0f;
-    airDistance = 0.0f;
-    airHeight = 0.0f;
+  // A crash loses the jump; a vehicle that has not been on the ground since it was placed is not jumping.
+  if (crashing || !groundedSincePlaced_) {
+    dropJump();
     return;
   }
   if (airTimer > kJumpStartSeconds) {
@@ -46,6 +46,26 @@ void VehicleParent::scoreAir() {
     tempScore += airScoreGain(h, delta, angVel.sqrMagnitude(), angVelMag);
   }
   airTimer = now - leaveAirTime;
+}
+
+void VehicleParent::dropJump() {
+  tempScore = 0.0f;
+  airTimer = 0.0f;
+  airDistance = 0.0f;
+  airHeight = 0.0f;
+}
+
+void VehicleParent::DropStunts() {
+  dropJump();
+  groundedSincePlaced_ = false;
+  // The wheels last felt the ground where the vehicle was: until they look again, it is in the air.
+  wheelsReportOldPlace_ = true;
+  clearContactFlags();
+  drifting = false;
+  driftingActual = false;
+  driftTimer = 0.0f;
+  endDriftTimer = 0.0f;
+  driftDist = 0.0f;
 }
 
 void VehicleParent::scoreDrift() {

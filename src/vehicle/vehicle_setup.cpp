@@ -38,7 +38,7 @@ void VehicleParent::onStart() {
   // already was set up before and keeps its pump subscription.
   if (!rb) {
     rb = node().getComponent<RigidBody>();
-    subscribeToPumpButton();
+    if (hasPumpButton()) subscribeToPumpButton();
   }
   if (!rb) {
     log::error("VehicleParent on \"" + node().name() + "\" needs a rigid body on the same node");

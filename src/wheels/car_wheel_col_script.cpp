@@ -50,7 +50,7 @@ void CarWheelColScript::onStart() {
     inverseSteer = false;
     camber = 0.0f;
   }
-  if (vehicle->wheels.size() == 2) camber = 0.0f;
+  if (handledAsBike(*vehicle)) camber = 0.0f;
   initialSteered = steered;
   initialInverseSteer = inverseSteer;
   initialRadius = wheel->radius;
@@ -67,14 +67,16 @@ void CarWheelColScript::onStart() {
   if (wide) {
     wide->poppedRadius = rimWidth;
     wide->poppedHeight = poppedRadius * 2.0f;
-    wide->car = visual->car;
+    wide->attachToVehicle(*visual);
   }
   if (vert) {
     vert->poppedRadius = rimWidth;
     vert->poppedHeight = poppedRadius;
-    vert->car = visual->car;
+    vert->attachToVehicle(*visual);
   }
 }
+
+bool CarWheelColScript::handledAsBike(const VehicleParent& vehicle) const { return vehicle.wheels.size() == 2; }
 
 void CarWheelColScript::sizeCapsules(float radius) {
   Node& vertNode = vertCol->node();

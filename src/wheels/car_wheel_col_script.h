@@ -10,6 +10,8 @@
 
 namespace airtime {
 
+class VehicleParent;
+
 class CarWheelColScript : public Component {
  public:
   Ref<Node> visualWheel;  // the visible wheel, with its CarWheelScript
@@ -38,6 +40,10 @@ class CarWheelColScript : public Component {
   int executionOrder() const override { return execution_order::kWheel; }
   void onStart() override;
   void onPhysicsStep() override;
+
+ protected:
+  // Whether the vehicle is handled as a bike (its wheels start without camber).
+  virtual bool handledAsBike(const VehicleParent& vehicle) const;
 
  private:
   void sizeCapsules(float radius);

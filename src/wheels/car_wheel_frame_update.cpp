@@ -44,15 +44,24 @@ void CarWheelScript::onFrame() {
   wasGrounded = wheelCol->isGrounded();
 }
 
-void CarWheelScript::placeOnSuspension(const WheelHit& hit) {
+bool CarWheelScript::distanceToGround(const WheelHit& hit, float& distance) const {
   Node& mount = wheelCol->node();
+  RaycastHit ray;
+  if (!hit.collider || !hit.collider->raycast(mount.position(), -mount.up(), ray,
+                                              wheelCol->suspensionDistance + wheelCol->radius))
+    return false;
+  distance = ray.distance;
+  return true;
+}
+
+void CarWheelScript::placeOnSuspension(const WheelHit& hit) {
   float radius = wheelCol->radius;
   float travel = wheelCol->suspensionDistance;
   Vector3 p = node().localPosition();
-  RaycastHit ray;
-  if (hit.collider && hit.collider->raycast(mount.position(), -mount.up(), ray, travel + radius)) {
-    p.y = std::min(0.0f, radius - ray.distance);
-    compression = compressionFromDistance(ray.distance, radius, travel);
+  float d = 0.0f;
+  if (distanceToGround(hit, d)) {
+    p.y = std::min(0.0f, radius - d);
+    compression = compressionFromDistance(d, radius, travel);
     if (spring) p.z = (1.0f - compression) * 0.1f;
   } else {
     // The wheel rests on an edge the straight ray misses: it keeps its height.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "input/control_script.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/wheel_collider.h"
@@ -30,7 +29,7 @@ constexpr std::array<float, 22> kTailRamp = {0.0f,  0.0f,  0.01f, 0.01f, 0.05f, 
 // Marks shorter than this would fade their tail past their head.
 constexpr int kShortestMark = 30;
 
-int markLength() { return std::max(ControlScript::shared.tireMarkLength, kShortestMark); }
+int markLength(const ControlValues& hub) { return std::max(hub.tireMarkLength, kShortestMark); }
 
 }  // namespace
 
@@ -56,11 +55,11 @@ void CarWheelScript::addMarkSegment(const WheelHit& hit) {
   if (curMark) extendMark(hit);
   else startMark(hit);
   writeMarkMesh();
-  skidTimer = static_cast<float>(ControlScript::shared.tireMarkQuality);
+  skidTimer = static_cast<float>(controls().tireMarkQuality);
 }
 
 void CarWheelScript::startMark(const WheelHit& hit) {
-  Node* markTemplate = ControlScript::shared.tireMark.get();
+  Node* markTemplate = controls().tireMark.get();
   if (!markTemplate) return;
   curTireObj = hit.collider ? &hit.collider->node() : nullptr;
   Node& wheelNode = wheelCol->node();
@@ -71,6 +70,7 @@ void CarWheelScript::startMark(const WheelHit& hit) {
 
   // A bare rim draws its own mark with its own sound.
   auto* markScript = mark.getComponent<TireMarkScript>();
+  if (markScript) markScript->followHub(controls());
   if (popped) {
     auto* renderer = mark.getComponent<MeshRenderer>();
     if (renderer && markScript) renderer->setMaterial(markScript->rimMaterial.get());
@@ -97,11 +97,12 @@ void CarWheelScript::startMark(const WheelHit& hit) {
   tireCol.push_back(markColor(slip));
   tireCol.push_back(markColor(slip));
   curuv = true;
+  markStarted(mark);
 }
 
 void CarWheelScript::extendMark(const WheelHit& hit) {
   normQuat = markAcross(hit);
-  const int length = markLength();
+  const int length = markLength(controls());
   // The mark ends when the tyre changed, the ground object changed or the mark is full; this pair still counts.
   bool rimClip = screech && screech->clip == rimScrape;
   bool tyreChanged = screech && popped != rimClip;

@@ -68,7 +68,7 @@ void CarWheelScript::spinAndSteer(const VehicleParent& vehicle) {
   }
 }
 
-bool CarWheelScript::canBrakeSkid(const VehicleParent& vehicle) const { return vehicle.wheels.size() >= 3; }
+bool CarWheelScript::handledAsCar(const VehicleParent& vehicle) const { return vehicle.wheels.size() >= 3; }
 
 void CarWheelScript::decideSkidding(const VehicleParent& vehicle, bool grounded, bool handBrakeHeld) {
   // The last of the hand brake, the brakes and wheel spin that applies sets the longitudinal skid.
@@ -76,7 +76,7 @@ void CarWheelScript::decideSkidding(const VehicleParent& vehicle, bool grounded,
     forwardSkid = clamp(std::fabs(vehicle.forwardSpeed), 0.0f, 10.0f);
   RigidBody* body = car ? car->getComponent<RigidBody>() : nullptr;
   float brakeTorque = wheelCol->brakeTorque;
-  if (brakeTorque > vehicle.brake * 70.0f && canBrakeSkid(vehicle) && body && body->velocity().magnitude() > 0.5f)
+  if (brakeTorque > vehicle.brake * 70.0f && handledAsCar(vehicle) && body && body->velocity().magnitude() > 0.5f)
     forwardSkid = std::min(brakeTorque * 0.1f, 10.0f);
   if (vehicle.slip > 0.0f && wheelScript->driven) forwardSkid = vehicle.slip;
 

@@ -10,6 +10,15 @@
 namespace airtime {
 
 void CarWheelScript::visitFields(FieldVisitor& f) {
+  visitSharedFields(f);
+  field(f, "carScript2", carScript2);
+  field(f, "compression", compression);
+  field(f, "spring", spring);
+  field(f, "swingSpring", swingSpring);
+  field(f, "isUpdate", isUpdate);
+}
+
+void CarWheelScript::visitSharedFields(FieldVisitor& f) {
   field(f, "delta", delta);
   field(f, "fixedDelta", fixedDelta);
   field(f, "wheelCol", wheelCol);
@@ -37,7 +46,6 @@ void CarWheelScript::visitFields(FieldVisitor& f) {
   field(f, "wheelLerp", wheelLerp);
   field(f, "wheelLerpAmount", wheelLerpAmount);
   field(f, "wheelScript", wheelScript);
-  field(f, "carScript2", carScript2);
   field(f, "suspensionType", suspensionType);
   field(f, "camberFactor", camberFactor);
   field(f, "isSmooth", isSmooth);
@@ -57,10 +65,6 @@ void CarWheelScript::visitFields(FieldVisitor& f) {
   field(f, "rimScrape", rimScrape);
   field(f, "wasGrounded", wasGrounded);
   field(f, "airTime", airTime);
-  field(f, "compression", compression);
-  field(f, "spring", spring);
-  field(f, "swingSpring", swingSpring);
-  field(f, "isUpdate", isUpdate);
 }
 
 VehicleParent* CarWheelScript::carScript() {
@@ -95,7 +99,7 @@ void CarWheelScript::onStart() {
   }
   if (screech) screechClip = screech->clip;
   else doesSkid = false;
-  if (vehicle->wheels.size() <= 2) suspensionType = 0;
+  if (!handledAsCar(*vehicle)) suspensionType = 0;
 }
 
 }  // namespace airtime

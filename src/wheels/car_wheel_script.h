@@ -81,7 +81,7 @@ class CarWheelScript : public Component {
   int executionOrder() const override { return execution_order::kWheel; }
 
   // The vehicle's controller on `car`, looked up once and kept while it lives.
-  VehicleParent* carScript();
+  virtual VehicleParent* carScript();
 
   // --- Behaviour: spin, steering and skid detection every physics step; suspension, camber, sparks and
   // the landing thump every second frame; the tyre pop and its repair ---
@@ -108,8 +108,13 @@ class CarWheelScript : public Component {
   virtual const ControlValues& controls() const;
   // The spin target of a wheel that turns (|rpm| > 1) and is not held by the hand brake.
   virtual void followSimulatedSpin(float rpm, bool grounded);
-  // Whether brake torque may make this wheel skid: cars, not bikes or one-wheelers.
-  virtual bool canBrakeSkid(const VehicleParent& vehicle) const;
+  // Whether the vehicle is handled as a car (3 or more wheels): only then may brake torque make the wheel skid
+  // and the visual camber laws act.
+  virtual bool handledAsCar(const VehicleParent& vehicle) const;
+  // A new skid mark has just been made for this wheel.
+  virtual void markStarted(Node&) {}
+  // The fields of every wheel family (the visual side's data without its vehicle cache and spring parts).
+  void visitSharedFields(FieldVisitor& f);
   // Whether this frame does the visual work (every second frame).
   virtual bool takesFrame();
   // The visible wheel's height and compression, on the ground and in the air.
@@ -117,6 +122,11 @@ class CarWheelScript : public Component {
   virtual void hangInTheAir();
   virtual void moveSpringParts(const VehicleParent& vehicle);
   void stopSparks(bool clearParticles);
+  // The distance from the wheel collider's node down to the ground it touches (a ray against that collider
+  // alone, as long as the suspension and the wheel); false when the ray misses it.
+  bool distanceToGround(const WheelHit& hit, float& distance) const;
+  // The burnout rule of the variant wheels, in place of following the rpm (car_wheel_burnout.cpp).
+  void followBurnout(float rpm, bool grounded);
 
   // This step's ground hit; all zero when the wheel touches nothing.
   WheelHit groundHit_;

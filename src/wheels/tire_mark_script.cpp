@@ -23,7 +23,12 @@ void TireMarkScript::visitFields(FieldVisitor& f) {
 
 void TireMarkScript::onCreate() {
   alph = 1.0f;
-  timer = static_cast<float>(ControlScript::shared.tireMarkTime);
+  followHub(ControlScript::shared);
+}
+
+void TireMarkScript::followHub(const ControlValues& hub) {
+  hub_ = &hub;
+  timer = static_cast<float>(hub.tireMarkTime);
 }
 
 // The texture goes on this mark's own copy of the material, so other marks keep theirs.
@@ -37,7 +42,7 @@ void TireMarkScript::onStart() {
 }
 
 void TireMarkScript::onFrame() {
-  delta = ControlScript::shared.delta;
+  delta = hub_ ? hub_->delta : ControlScript::shared.delta;
   if (done) timer -= delta;
   if (timer <= 0.0f) {
     auto* filter = node().getComponent<MeshFilter>();

@@ -10,6 +10,8 @@
 
 namespace airtime {
 
+struct ControlValues;
+
 class TireMarkScript : public Component {
  public:
   bool done = false;  // set by the wheel when the mark is finished
@@ -26,6 +28,13 @@ class TireMarkScript : public Component {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+
+  // The hub whose time and mark settings this mark follows (ControlScript's unless its wheel says otherwise):
+  // the wheel that starts the mark names its own, and the mark's wait starts again from that hub's time.
+  void followHub(const ControlValues& hub);
+
+ private:
+  const ControlValues* hub_ = nullptr;
 };
 
 }  // namespace airtime

@@ -18,7 +18,7 @@ void WaterScript::push(Collider& collider) {
   forceFactor = ignoreWheelColliders ? 3.0f : 1.0f;
   RigidBody* body = collider.attachedRigidBody();
   if (!body) return;
-  bool wheelPart = dynamic_cast<WheelCollider*>(&collider) || collider.node().getComponent<WheelEnhance>();
+  bool wheelPart = dynamic_cast<WheelCollider*>(&collider) || isFrictionCapsule(collider);
   if (ignoreWheelColliders && wheelPart) return;
 
   Vector3 at = collider.bounds().center();
@@ -30,11 +30,17 @@ void WaterScript::push(Collider& collider) {
   if (velocity.sqrMagnitude() < flow.sqrMagnitude() || along < 0.9f)
     body->addForceAtPosition(flow * 100.0f * forceFactor, at, ForceMode::Force);
   // Water flowing down (a waterfall) lifts nothing.
-  auto* vehicle = body->node().getComponent<VehicleParent>();
+  VehicleParent* vehicle = liftedVehicle(*body);
   if (vehicle && flow.y >= 0.0f) {
     Vector3 lift = -world().physics().gravity() * 0.2f * clamp(2.0f - vehicle->density, 0.0f, 2.0f) * forceFactor;
     body->addForceAtPosition(lift, at, ForceMode::Acceleration);
   }
 }
+
+bool WaterScript::isFrictionCapsule(const Collider& collider) const {
+  return collider.node().getComponent<WheelEnhance>() != nullptr;
+}
+
+VehicleParent* WaterScript::liftedVehicle(const RigidBody& body) const { return body.node().getComponent<VehicleParent>(); }
 
 }  // namespace airtime

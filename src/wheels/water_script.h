@@ -8,6 +8,9 @@
 
 namespace airtime {
 
+class RigidBody;
+class VehicleParent;
+
 class WaterScript : public Component {
  public:
   Vector3 flow;  // the current, world axes; its length is its strength
@@ -20,6 +23,13 @@ class WaterScript : public Component {
   void onTriggerStay(Collider& other) override { push(other); }
   // Drag, current and lift for one collider in the water, this physics step.
   void push(Collider& collider);
+
+ protected:
+  // --- Variation points for the water of the second vehicle family ---
+  // Whether the collider is a wheel's friction capsule.
+  virtual bool isFrictionCapsule(const Collider& collider) const;
+  // The vehicle the water lifts by its density, if the body is one.
+  virtual VehicleParent* liftedVehicle(const RigidBody& body) const;
 };
 
 }  // namespace airtime

@@ -3,6 +3,7 @@
 #include "input/control_script.h"
 #include "platform/wheel_collider.h"
 #include "wheels/car_wheel_col_script.h"
+#include "wheels/car_wheel_script.h"
 
 namespace airtime {
 
@@ -22,6 +23,8 @@ void WheelEnhance::onCreate() {
 }
 
 void WheelEnhance::onStart() { applyGrip(); }
+
+void WheelEnhance::attachToVehicle(CarWheelScript& visual) { car = visual.car; }
 
 void WheelEnhance::applyGrip() {
   if (!mat) return;

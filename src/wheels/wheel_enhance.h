@@ -12,6 +12,7 @@
 namespace airtime {
 
 class CarWheelColScript;
+class CarWheelScript;
 
 class WheelEnhance : public Component {
  public:
@@ -28,6 +29,8 @@ class WheelEnhance : public Component {
 
   // Sets the material's friction from the wheel's grip as it is now (again after a tyre pop or repair).
   void applyGrip();
+  // Told by the wheel's set-up at its start which vehicle the capsule belongs to.
+  virtual void attachToVehicle(CarWheelScript& visual);
 
  protected:
   // --- Variation points for the capsules of the second vehicle family ---

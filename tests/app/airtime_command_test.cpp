@@ -27,7 +27,8 @@ class AirtimeCommand : public testing::Test {
 TEST_F(AirtimeCommand, PlayingWithoutADisplayRunsSceneZeroHeadlessAndSaysWhatItDid) {
   Outcome o = runAirtimeWithoutDisplay(dataDir());
   EXPECT_EQ(o.exitCode, 0) << o.output;
-  EXPECT_NE(o.output.find("ran \"Proving Ground\" for 300 frames: 5.00 s of game time"), std::string::npos)
+  // Scene 0 is the consent panel, which waits for the player's consent on a first start.
+  EXPECT_NE(o.output.find("ran \"Start\" for 300 frames: 5.00 s of game time"), std::string::npos)
       << o.output;
   // A clean exit saves the settings store and keeps a log.
   EXPECT_TRUE(std::filesystem::exists(data_.path() / "settings.json"));
@@ -73,6 +74,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   writeBytes(badInputs, R"({"keys": [{"t": 0, "accel": 3}]})");
   std::filesystem::path tapsNobody = data_.path() / "taps-nobody.json";
   writeBytes(tapsNobody, R"({"keys": [{"t": 0, "taps": ["Nobody"]}]})");
+  std::filesystem::path badClicks = data_.path() / "bad-clicks.json";
+  writeBytes(badClicks, R"({"keys": [{"t": 0, "guiClicks": "Bike"}]})");
 
   struct {
     std::string args;
@@ -84,11 +87,18 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene \"Proving Ground\" --inputs /nonexistent/inputs.json", "inputs.json: cannot read"},
       {"run --scene \"Proving Ground\" --inputs " + tapsNobody.string(),
        "the input file taps \"Nobody\", but scene \"Proving Ground\" has no touch button of that name"},
+      {"run --scene \"Proving Ground\" --inputs " + badClicks.string(),
+       "bad-clicks.json: /keys/0/guiClicks: expected a list of GUI button labels"},
       {"run --scene \"Proving Ground\" --vehicle \"Flying Carpet\"", "no vehicle template named \"Flying Carpet\""},
       {"run --scene \"Proving Ground\" --set turbo=1", "--set turbo=1: no such field on VehicleParent"},
       {"run --scene \"Proving Ground\" --set boost=full", "--set boost=full: expected a number, true or false"},
       {"run --scene \"Proving Ground\" --set ignition=1", "--set ignition=1: expected true or false"},
       {"run --scene \"Proving Ground\" --set gear=1.5", "--set gear=1.5: expected a whole number"},
+      // A shot takes the vehicle and the input file as a run does.
+      {"shot --scene \"Proving Ground\" --out " + (data_.path() / "x.png").string() + " --vehicle \"Flying Carpet\"",
+       "no vehicle template named \"Flying Carpet\""},
+      {"shot --scene \"Proving Ground\" --out " + (data_.path() / "x.png").string() + " --inputs " + badInputs.string(),
+       "bad-inputs.json: /keys/0/accel: expected a number -1..1"},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.args);
@@ -103,11 +113,13 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   } usage[] = {
       {"run", "'airtime run' needs --scene"},
       {"run --scene", "missing value after --scene"},
-      {"run --scene X --fps 0", "--fps needs a positive number, got \"0\""},
-      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, got \"1,2,3\""},
+      {"run --scene X --fps 0", "--fps needs a number from 1 to 1000, got \"0\""},
+      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, each a number from -100000 to 100000, got \"1,2,3\""},
       {"run --scene X --set boost", "--set needs FIELD=VALUE, got \"boost\""},
       {"--set boost=1", "--set belongs to 'airtime run'"},
-      {"--scene X", "--scene belongs to 'airtime run'"},
+      {"run --scene X --ads-sdk sometimes", "--ads-sdk needs reward=SECONDS, never or text=TEXT, got \"sometimes\""},
+      {"--ads-sdk never", "--ads-sdk belongs to 'airtime run'"},
+      {"--report r.json", "--report belongs to 'airtime run'"},
       {"--colour red", "unknown option --colour"},
       {"shot --scene X", "'airtime shot' needs --scene and --out"},
       {"shot --scene X --out a.png --report r.json", "--report does not belong to 'airtime shot'"},

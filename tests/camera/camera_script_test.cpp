@@ -1,6 +1,6 @@
-// The chase camera: the look stick and the rig's angles, the view toggles, the in-car parent, the lock
-// decision, the ground clearance ray, the position blends, the obstruction volume, the start routine and the
-// variant of the second vehicle family.
+// The chase camera: the look stick and the rig's angles, looking back, the view toggles, the in-car parent, the
+// lock decision, rolling with the car, the pull-in on a crash hit, the ground clearance ray, the position
+// blends, the obstruction volume, the start routine and the variant of the second vehicle family.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "support/test_engine.h"
-#include "vehicle/vehicle_parent.h"
+#include "vehicle/vehicle_parent2.h"
 
 namespace airtime {
 namespace {
@@ -40,7 +40,7 @@ ControlValues hubNames() {
 }
 
 // A car at the origin facing +z and the chase camera started on it. The hooks are called by hand: nothing
-// moves the car but the test.
+// moves the car but the test. Its controller is of the second family, which both cameras follow.
 class ChaseCamera : public EngineTest {
  protected:
   void SetUp() override {
@@ -49,7 +49,7 @@ class ChaseCamera : public EngineTest {
     car_->addComponent<BoxCollider>();
     body_ = &car_->addComponent<RigidBody>();
     body_->setUseGravity(false);
-    vehicle_ = &car_->addComponent<VehicleParent>();
+    vehicle_ = &car_->addComponent<VehicleParent2>();
     vehicle_->rb = body_;
     vehicle_->oneGrounded = true;
     for (int i = 0; i < 4; ++i) vehicle_->wheels.push_back(&car_->addChild("Wheel " + std::to_string(i)));
@@ -81,6 +81,13 @@ class ChaseCamera : public EngineTest {
   void step() {
     camera_->onPhysicsStep();
     camera_->finishPendingStep();
+  }
+  // A frame and a physics step at a time, long enough for the camera to settle on the rig.
+  void settle(int steps = 300) {
+    for (int i = 0; i < steps; ++i) {
+      frame();
+      step();
+    }
   }
   Node& cameraNode() { return camera_->node(); }
 
@@ -138,6 +145,33 @@ TEST_F(ChaseCamera, NormalModeStickTurnsTheViewAndPulledBackLooksBehind) {
     EXPECT_NEAR(angles.y, c.yaw, 0.01f);
     EXPECT_NEAR(angles.x, 25.0f, 1e-3f);  // the pitch stays the camera's angle
     EXPECT_NEAR(camera_->follower4->localEulerAngles().x, 345.0f, 1e-3f);
+  }
+}
+
+TEST_F(ChaseCamera, TheLookBackButtonTurnsTheChaseViewRoundAndReversingKeepsItThere) {
+  struct {
+    const char* what;
+    float forwardSpeed;     // while the button is held
+    bool backAfterRelease;  // reversing: the view stays turned until the car drives forward
+  } cases[] = {{"rolling forward", 5, false}, {"reversing", -3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera_->lookForward = camera_->wantsLookForward = true;
+    vehicle_->forwardSpeed = c.forwardSpeed;
+    input().setButton("Fire2", true);
+    settle();
+    EXPECT_NEAR(camera_->follower2->localEulerAngles().y, 180.0f, 1e-3f);
+    // Ahead of the car, looking back at it.
+    EXPECT_GT(cameraNode().position().z, 6.0f);
+    EXPECT_LT(cameraNode().forward().z, -0.8f);
+
+    input().setButton("Fire2", false);
+    frame();
+    EXPECT_NEAR(camera_->follower2->localEulerAngles().y, c.backAfterRelease ? 180.0f : 0.0f, 1e-3f);
+    vehicle_->forwardSpeed = 2;
+    settle();
+    EXPECT_NEAR(camera_->follower2->localEulerAngles().y, 0.0f, 1e-3f) << "driving forward";
+    EXPECT_LT(cameraNode().position().z, -6.0f) << "behind the car again";
   }
 }
 
@@ -320,6 +354,72 @@ TEST_F(ChaseCamera, FollowsTheCentreOfMassAndTheHeadingAndTrailsTravelWhenUnlock
   expectNear(camera_->unlockedDirection, lerp(Vector3{0, 0, 1}, Vector3{-1, 0, 0}, 0.1f));
 }
 
+TEST_F(ChaseCamera, RollsWithTheCarWhereItAllowsItButNotInACrashUnlessARollCameraObjectCausedIt) {
+  struct {
+    const char* what;
+    bool camRoll, crashing, rollCrash;
+    bool rolls;
+  } cases[] = {
+      {"on ground that allows it", true, false, false, true},
+      {"on ground that does not", false, false, false, false},
+      {"crashed", true, true, false, false},
+      {"crashed by a \"Roll Camera\" object", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The car stands rolled 30° on a banked face.
+    car_->setRotation(euler(0, 0, 30));
+    vehicle_->normalAverage = car_->up();
+    vehicle_->camRoll = c.camRoll;
+    vehicle_->crashing = c.crashing;
+    vehicle_->rollCrash = c.rollCrash;
+    cameraNode().setRotation(Quaternion::identity());
+    camera_->upDirection = Vector3::up();
+    settle(500);
+    // How far the view is rolled: its right axis against the world's level.
+    float roll = std::asin(clamp(cameraNode().right().y, -1.0f, 1.0f)) * kRad2Deg;
+    float carRoll = std::asin(car_->right().y) * kRad2Deg;
+    EXPECT_NEAR(roll, c.rolls ? carRoll : 0.0f, 3.0f);
+    // Where it sits: over the car's roof along the car's own up, or straight up the world's.
+    Vector3 offset = cameraNode().position() - car_->position();
+    EXPECT_NEAR(dot(offset, c.rolls ? car_->right() : Vector3::right()), 0.0f, 0.2f);
+    EXPECT_GT(dot(offset, c.rolls ? car_->up() : Vector3::up()), 3.0f);
+  }
+}
+
+TEST_F(ChaseCamera, ACrashHitPullsTheCameraInAMetreWhileItsSoundPlaysThenItEasesBack) {
+  AudioClip thud("thud", std::vector<float>(88200, 0.1f), 44100);
+  AudioSource& hit = car_->addChild("Hit").addComponent<AudioSource>();
+  hit.clip = thud;
+  vehicle_->hitSource = hit;
+  struct {
+    const char* what;
+    bool playing, crashing;
+    float distance;  // from the car once settled
+  } cases[] = {
+      {"crash hit", true, true, 8},
+      {"hit without a crash", true, false, 9},
+      {"crashed, the hit's sound over", false, true, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vehicle_->crashing = c.crashing;
+    if (c.playing) hit.play();
+    else hit.stop();
+    settle();
+    EXPECT_NEAR(distance(cameraNode().position(), car_->position()), c.distance, 0.1f);
+  }
+  // Pulled in, then the sound ends: a tenth of the way back per 10 ms frame, not at once.
+  vehicle_->crashing = true;
+  hit.play();
+  settle();
+  hit.stop();
+  frame();
+  EXPECT_NEAR(camera_->distance, 8.1f, 0.01f);
+  settle();
+  EXPECT_NEAR(distance(cameraNode().position(), car_->position()), 9.0f, 0.1f);
+}
+
 // The ground below the camera: a box whose top is 1.5 m under it.
 class GroundClearance : public ChaseCamera {
  protected:
@@ -499,16 +599,40 @@ TEST_F(ChaseCamera, StartAddsTheVehiclesAngleChangeAndTheVariantItsZoom) {
   }
 }
 
+// The watcher points both cameras the way their hubs would: the vehicle menu adds the zoom for the chase
+// camera, the variant's start routine adds it itself. Either way it counts once.
+TEST_F(ChaseCamera, TheVariantFollowsOnlyAVehicleOfTheSecondFamily) {
+  Node& mainCar = world().createNode("Main Car");
+  mainCar.addComponent<RigidBody>();
+  auto& mainController = mainCar.addComponent<VehicleParent>();
+  auto& chase = world().createNode("Chase").addComponent<CameraScript>();
+  auto& second = world().createNode("Second").addComponent<CameraScript_2>();
+  for (CameraScript* camera : {&chase, static_cast<CameraScript*>(&second)}) {
+    camera->target = mainCar;
+    camera->startFollowing();
+  }
+  EXPECT_EQ(chase.targetScript.get(), &mainController);
+  EXPECT_FALSE(second.targetScript) << "a VehicleParent is no target for CameraScript_2";
+  second.target = car_;
+  second.startFollowing();
+  EXPECT_EQ(second.targetScript.get(), vehicle_);
+}
+
 TEST_F(ChaseCamera, FollowVehicleAddsTheZoomOnceAndLeavesAFollowedVehicleAlone) {
   auto& chase = world().createNode("Chase").addComponent<CameraScript>();
+  auto& second = world().createNode("Second").addComponent<CameraScript_2>();
   vehicle_->camZoom = 2.0f;
   vehicle_->camAngleChange = 5.0f;
-  chase.followVehicle(*car_);
-  chase.followVehicle(*car_);
-  EXPECT_EQ(chase.target.get(), car_);
-  EXPECT_EQ(chase.targetScript.get(), vehicle_);
-  EXPECT_FLOAT_EQ(chase.distance, 11.0f);
-  EXPECT_FLOAT_EQ(chase.angle, 30.0f);
+  for (CameraScript* camera : {static_cast<CameraScript*>(&chase), static_cast<CameraScript*>(&second)}) {
+    SCOPED_TRACE(camera->node().name());
+    camera->followVehicle(*car_);
+    camera->followVehicle(*car_);
+    EXPECT_EQ(camera->target.get(), car_);
+    EXPECT_EQ(camera->targetScript.get(), vehicle_);
+    EXPECT_FLOAT_EQ(camera->distance, 11.0f);
+    EXPECT_FLOAT_EQ(camera->initialDistance, 11.0f);
+    EXPECT_FLOAT_EQ(camera->angle, 30.0f);
+  }
 }
 
 TEST_F(ChaseCamera, VariantReadsTheSecondHubsNamesAndTurnsWithTheVehiclesSpeedInTheCar) {

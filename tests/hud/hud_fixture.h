@@ -17,7 +17,7 @@
 #include "platform/physics.h"
 #include "platform/text_mesh.h"
 #include "support/files.h"
-#include "vehicle/vehicle_parent.h"
+#include "vehicle/vehicle_parent2.h"
 
 namespace airtime {
 
@@ -44,7 +44,8 @@ class HudTest : public testing::Test {
     Node& car = world().createNode("Car");
     car.addComponent<BoxCollider>();
     car.addComponent<RigidBody>().setUseGravity(false);
-    vehicle_ = &car.addComponent<VehicleParent>();
+    // Of the second family, which both displays show.
+    vehicle_ = &car.addComponent<VehicleParent2>();
     vehicle_->setEnabled(false);
     vehicle_->oneGrounded = true;
   }

@@ -26,6 +26,22 @@ TEST_F(HudScript2, ReadsTheUnitsOfTheSecondHubsValues) {
   }
 }
 
+TEST_F(HudScript2, ShowsOnlyAVehicleOfTheSecondFamily) {
+  Node& mainCar = world().createNode("Main Car");
+  auto& mainController = mainCar.addComponent<VehicleParent>();
+  mainController.setEnabled(false);
+  for (const char* path : {"templates/hud.json", "templates/hud2.json"}) {
+    SCOPED_TRACE(path);
+    Node& display = world().instantiate(engine().assets().templateAt(path));
+    HUDScript& hud = *display.getComponent<HUDScript>();
+    static_cast<VehicleFollower&>(hud).followVehicle(mainCar);
+    bool second = dynamic_cast<HUDScript2*>(&hud) != nullptr;
+    EXPECT_EQ(hud.targetScript.get(), second ? nullptr : &mainController);
+    static_cast<VehicleFollower&>(hud).followVehicle(vehicle().node());
+    EXPECT_EQ(hud.targetScript.get(), &vehicle());
+  }
+}
+
 TEST_F(HudScript2, WritesThroughTheTextsFoundAtCreation) {
   auto& hud = dynamic_cast<HUDScript2&>(showVehicle("templates/hud2.json"));
   EXPECT_EQ(hud.speedometerText.get(), hud.speedometer->getComponent<TextMesh>());

@@ -1,5 +1,7 @@
 // The stunt line on the game's HUD template: when a drift or a jump counts as a stunt, its label and length,
 // "Crashed", the slide away after the stunt and the small line with the previous stunt.
+#include <functional>
+
 #include "hud/hud_fixture.h"
 #include "hud/readout_format.h"
 
@@ -10,6 +12,7 @@ class HudStuntLine : public HudTest {
  protected:
   void jump(float distance, int frames) {
     vehicle().oneGrounded = false;
+    vehicle().airTimer = 0.5f;
     vehicle().airDistance = distance;
     runFrames(frames);
   }
@@ -68,6 +71,52 @@ TEST_F(HudStuntLine, AJumpEndingInACrashReadsCrashed) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(textOf(hud, hudShadow(HudText::StuntScore, i)), kCrashedText);
 }
 
+// A crash stops the engine and takes the controls, so the display says so whatever came before it, and keeps
+// saying so until the vehicle is put back; then the line slides away as after a stunt.
+TEST_F(HudStuntLine, EveryCrashReadsCrashedUntilTheVehicleIsRecovered) {
+  struct {
+    const char* what;
+    std::function<void()> before;
+    const char* smallLine;  // the previous stunt's line while crashed
+  } cases[] = {
+      {"driving on the ground", [] {}, ""},
+      {"right after a drift",
+       [this] {
+         vehicle().drifting = true;
+         vehicle().driftDist = 4.0f;
+         runFrames(10);
+         vehicle().drifting = false;
+       },
+       "漂移： 4 m"},
+      {"long after a jump, its line gone",
+       [this] {
+         jump(20.0f, 30);
+         land(6 * 60);
+       },
+       ""},
+      {"ending a jump in the air", [this] { jump(30.0f, 10); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vehicle().oneGrounded = true;
+    vehicle().airDistance = 0.0f;
+    HUDScript& hud = showVehicle();
+    c.before();
+    vehicle().crashing = true;
+    runFrames(1);
+    EXPECT_EQ(textOf(hud, HudText::StuntScore), kCrashedText);
+    runFrames(8 * 60);
+    EXPECT_EQ(textOf(hud, HudText::StuntScore), kCrashedText) << "still crashed 8 s on";
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(textOf(hud, hudShadow(HudText::StuntScore, i)), kCrashedText);
+    EXPECT_LT(hud.stuntPos, 0.01f) << "in place";
+    EXPECT_EQ(textOf(hud, HudText::StuntScoreSmall), c.smallLine);
+    vehicle().crashing = false;
+    land(5 * 60 + 30);
+    EXPECT_EQ(textOf(hud, HudText::StuntScore), "") << "slid away 5.5 s after the recovery";
+    world().destroy(hud.node());
+  }
+}
+
 TEST_F(HudStuntLine, SlidesAwayAndClearsAboutFiveSecondsAfterTheLanding) {
   HUDScript& hud = showVehicle();
   jump(25.0f, 30);
@@ -108,6 +157,7 @@ TEST_F(HudStuntLine, SwitchingBetweenADriftAndAJumpPassesThroughAnEmptyLabel) {
   // Off the ground: the drift ends as a stunt for one frame, then the jump starts as a new one.
   vehicle().drifting = false;
   vehicle().oneGrounded = false;
+  vehicle().airTimer = 0.02f;
   runFrames(1);
   EXPECT_EQ(hud.stuntIndicate, "");
   EXPECT_FALSE(hud.stunting);

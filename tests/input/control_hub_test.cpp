@@ -138,7 +138,10 @@ TEST_F(ControlHubs, StartPublishesEveryNameAndSettingIntoTheClassesOwnSet) {
   };
   std::string fields = R"(, "spawnPointSet": [1, 2, 3], "spawnRotation": [0, 0, -1], "useMetricUnits": true,
                            "tireMarkObject": "cam", "tireMarkLengthSet": 50, "tireMarkQualitySet": 4,
-                           "tireMarkTimeSet": 2000)";
+                           "tireMarkTimeSet": 2000,
+                           "hudBoostMaterials": ["@materials/plain.material.json", "@materials/chain.material.json"])";
+  writeAsset("materials/plain.material.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
+  writeAsset("materials/chain.material.json", R"({"colors": {"_Color": [0, 0, 1, 1]}})");
   for (const Name& n : names) fields += std::string(", \"") + n.field + "\": \"my " + n.field + "\"";
 
   for (const HubClass& hubClass : kHubClasses) {
@@ -151,10 +154,14 @@ TEST_F(ControlHubs, StartPublishesEveryNameAndSettingIntoTheClassesOwnSet) {
     EXPECT_EQ(out.spawnRot, (Vector3{0, 0, -1}));
     EXPECT_EQ(out.cam.get(), world().findByName("Main Camera"));
     EXPECT_EQ(out.tireMark.get(), world().findByName("Main Camera"));
-    EXPECT_TRUE(out.metricUnits);
+    // ControlScript2 drives in imperial units whatever its field says.
+    EXPECT_EQ(out.metricUnits, hubClass.name != std::string_view("ControlScript2"));
     EXPECT_EQ(out.tireMarkLength, 50);
     EXPECT_EQ(out.tireMarkQuality, 4);
     EXPECT_EQ(out.tireMarkTime, 2000);
+    ASSERT_EQ(out.boostMaterials.size(), 2u);
+    EXPECT_EQ(out.boostMaterials[0]->path(), "materials/plain.material.json");
+    EXPECT_EQ(out.boostMaterials[1]->color(), (Color{0, 0, 1, 1}));
     for (const HubClass& c : kHubClasses) {
       if (&c != &hubClass) {
         EXPECT_EQ(c.published().accelAxisStatic, "untouched") << c.name;
@@ -269,7 +276,8 @@ TEST_F(ControlHubs, FirstFrameCreatesTheVehicleAtTheSpawnPointAndTheCameraFollow
     playLevel(hubClass, R"(, "spawnPointSet": [3, 12, -4], "spawnRotation": [2, 0, 0])");
     Node* car = hub().newVehicle.get();
     if (!hubClass.spawns) {
-      EXPECT_EQ(car, nullptr);
+      // It drives the first entry of its list as it is, and creates nothing.
+      EXPECT_EQ(car, hub().vehicles.front().get());
       EXPECT_EQ(liveBodies(), 0);
       EXPECT_FALSE(camera().target);
       continue;
@@ -304,7 +312,7 @@ TEST_F(ControlHubs, MissingVehicleAndTemplateIsReportedOnceAndNothingIsCreated) 
   struct {
     const char* hub;
     int errors;
-  } cases[] = {{"ControlScript", 1}, {"ControlScript1", 1}, {"ControlScript2", 0}};
+  } cases[] = {{"ControlScript", 1}, {"ControlScript1", 1}, {"ControlScript2", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hub);
     restartEngine();
@@ -314,6 +322,22 @@ TEST_F(ControlHubs, MissingVehicleAndTemplateIsReportedOnceAndNothingIsCreated) 
     EXPECT_EQ(log.messages(LogLevel::Error).size(), static_cast<std::size_t>(c.errors));
     EXPECT_FALSE(hub.newVehicle);
   }
+}
+
+// The Vehicle Test scene's touch hub publishes and takes the controls; the debug vehicle menu makes the vehicle.
+TEST_F(ControlHubs, AHubThatSpawnsNoVehicleCreatesNoneAndReportsNothing) {
+  restartEngine();
+  writeAsset("scenes/level.json", R"({"nodes": [{"id": "cam", "name": "Plain Camera"},
+      {"name": "Hub", "components": [{"type": "ControlScript", "mainCam": "cam", "spawnVehicle": false,
+                                      "vehicles": ["@templates/car.json"]}]}]})");
+  registerGameComponents(engine().registry());
+  LogCapture log;
+  engine().scenes().load(1);
+  runFrames(10);
+  ASSERT_NE(hubNode(), nullptr);
+  EXPECT_FALSE(hub().newVehicle);
+  EXPECT_EQ(liveBodies(), 0);
+  EXPECT_TRUE(log.messages(LogLevel::Error).empty());
 }
 
 TEST_F(ControlHubs, VehicleBelowTheFallLimitIsPutBackAtTheSpawnPointAtRest) {
@@ -351,6 +375,7 @@ TEST_F(ControlHubs, VehicleBelowTheFallLimitIsPutBackAtTheSpawnPointAtRest) {
       hub.spawnPointSet = spawnPoint;
       hub.spawnRotation = spawnHeading;
       hub.newVehicle = &car;
+      hub.vehicles = {&car};  // ControlScript2 takes its vehicle from the list at start
       world().time().setTimeScale(0.0f);  // time stands still: no physics step moves the car, only the hub
       runFrames(1);                       // start publishes the respawn point and heading
 

@@ -1,6 +1,6 @@
 // The driving display on the Proving Ground through `airtime run`: off the 15° ramp, every sample's texts read
 // what the car's fields say (imperial units, as the scene has them), the jump shows while the car flies and
-// the line clears some five seconds after the landing.
+// the line clears some five seconds after the landing; a crash on the wheels reads "Crashed".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +57,43 @@ TEST(HudOnTheProvingGround, TextsFollowTheCarOverTheRampJump) {
   ASSERT_GE(landedAt, 0.0);
   EXPECT_LT(landedAt, 13.0 - 5.6);  // and the line had time to clear
   EXPECT_EQ(samples.back()["hud"]["stunt"], "");
+}
+
+// Driven at full throttle into the 45° face and into the wall tagged "Roll Camera", the car crashes on its
+// wheels: its engine stops and the controls are taken from the player, and the display says so as long as that
+// lasts.
+TEST(HudOnTheProvingGround, AGroundCrashReadsCrashedWhileTheEngineIsOff) {
+  struct {
+    const char* what;
+    const char* spawn;
+  } cases[] = {{"the 45° face", "--spawn 60,1,20,0"}, {"the Roll Camera wall", "--spawn 140,1,0,0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data;
+    json samples = runProvingGround(data, json::array({{{"t", 0}, {"accel", 1}}}), 10.0, c.spawn);
+    ASSERT_FALSE(samples.empty());
+    double crashedAt = -1.0;
+    for (const json& s : samples) {
+      const json& v = s["vehicle"];
+      if (v.is_null() || s["hud"].is_null()) continue;
+      SCOPED_TRACE(s["t"].get<double>());
+      double t = s["t"];
+      bool crashing = v["crashing"];
+      if (crashing && crashedAt < 0.0) crashedAt = t;
+      if (crashedAt < 0.0) {
+        EXPECT_TRUE(v["ignition"].get<bool>());
+        continue;
+      }
+      EXPECT_TRUE(crashing) << "nothing but a recovery ends a crash";
+      EXPECT_EQ(s["hud"]["stunt"], kCrashedText);
+      // The physics step after the one that crashed it switches the engine off.
+      if (t > crashedAt) {
+        EXPECT_FALSE(v["ignition"].get<bool>());
+      }
+    }
+    ASSERT_GE(crashedAt, 0.0) << "it crashed";
+    EXPECT_LT(crashedAt, 10.0 - 3.0) << "and stayed crashed on screen for seconds";
+  }
 }
 
 }  // namespace

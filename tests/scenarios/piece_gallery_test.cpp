@@ -36,7 +36,7 @@ TEST_F(PieceGallery, TheCarDrivesTheStraightAndRoundTheBankedTurnWithoutCrashing
   json keys = json::array({{{"t", 0.0}, {"accel", 0.0}},
                            {{"t", 1.0}, {"accel", 0.7}},
                            {{"t", 3.5}, {"accel", 0.3}},
-                           {{"t", 8.3}, {"steer", 0.33}},
+                           {{"t", 8.6}, {"steer", 0.33}},
                            {{"t", 13.0}, {"steer", 0.0}}});
   json samples = run(keys, 15.0);
   ASSERT_FALSE(samples.empty());

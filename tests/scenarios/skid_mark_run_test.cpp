@@ -128,7 +128,11 @@ void play(SlidingRun& run) {
       if (run.everySecond) run.everySecond(world);
     }
   };
-  if (run.beforeFrame) options.beforeFrame = [&] { run.beforeFrame(engine.world(), engine.input()); };
+  if (run.beforeFrame)
+    options.beforeFrame = [&] {
+      run.beforeFrame(engine.world(), engine.input());
+      return std::string();
+    };
   HeadlessResult result = runHeadless(engine, options);
   ASSERT_TRUE(result.loaded) << result.error;
 }

@@ -29,7 +29,7 @@ TEST_F(Stunts, TheCarClearsTheJumpLineAndBanksTheJumpOnLanding) {
   bool banked = false;
   for (std::size_t i = 1; i < samples.size() && !banked; ++i) {
     const json& s = samples[i];
-    if (s["t"].get<double>() < 3.0) continue;  // the drop from the spawn point is a jump of its own
+    if (s["t"].get<double>() < 3.0) continue;  // on its wheels after the drop from the spawn point
     if (!flag(s, "oneGrounded")) {
       longestAir = std::max(longestAir, num(s, "airTimer"));
       lastJump = num(s, "tempScore");

@@ -3,6 +3,7 @@
 // water and drowns; the platform goes to and fro.
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -69,8 +70,13 @@ TEST_F(PoolAndPlatform, TheRwdCarSinksInThePoolAndItsEngineDrowns) {
       drowned = true;
       EXPECT_FALSE(s["vehicle"]["ignition"].get<bool>()) << "at " << s["t"];
     }
+    // Drowned, it lies still under the surface (2.5 m up), on the bottom or against the end wall where the
+    // current took it; a floating car rides at about 2.4 m and bobs.
     if (s["t"] > 12.0) {
-      EXPECT_LT(at(s, 1), 0.2) << "on the bottom at " << s["t"];
+      const json& v = s["vehicle"]["velocity"];
+      double speed = std::hypot(v[0].get<double>(), v[1].get<double>(), v[2].get<double>());
+      EXPECT_LT(at(s, 1), 2.0) << "under the surface at " << s["t"];
+      EXPECT_LT(speed, 0.2) << "at rest at " << s["t"];
     }
   }
   EXPECT_TRUE(drowned);

@@ -10,6 +10,7 @@
 #include "platform/asset.h"
 #include "platform/color.h"
 #include "platform/node.h"
+#include "platform/state_machine.h"
 #include "platform/world.h"
 
 namespace airtime {
@@ -77,9 +78,29 @@ class AllFields : public Component {
   }
 };
 
+// A state-machine step that writes "label:enter" and "label:exit" to the journal; with `holds` it does not
+// finish by itself (release() finishes it).
+class JournalStep : public StateStep {
+ public:
+  std::string label = "?";
+  bool holds = false;
+
+  void visitFields(FieldVisitor& f) override {
+    field(f, "label", label);
+    field(f, "holds", holds);
+  }
+  void onEnter() override {
+    journal().push_back(label + ":enter");
+    if (!holds) finish();
+  }
+  void onExit() override { journal().push_back(label + ":exit"); }
+  void release() { finish(); }
+};
+
 inline void registerTestComponents(ComponentRegistry& registry) {
   registry.add<Journaled>("Journaled");
   registry.add<AllFields>("AllFields");
+  registry.addStep<JournalStep>("JournalStep");
 }
 
 }  // namespace airtime

@@ -104,21 +104,21 @@ TEST(GroundRules, BrakeTorques) {
   struct {
     const char* what;
     float brake, radius;
-    int wheels;
+    bool car;
     float speed;
     bool grounded;
     float expected;
   } handBrake[] = {
-      {"a car's hand-brake wheel", 1, 0.44f, 4, 10, true, 75},
-      {"a car rolling backwards alike", 1, 0.44f, 4, -10, true, 75},
-      {"a bike rolling forward", 1, 0.44f, 2, 10, true, 75},
-      {"a bike rolling backwards holds less", 1, 0.44f, 2, -10, true, 60},
-      {"twice the brake on half the radius", 2, 0.22f, 4, 10, true, 300},
-      {"a wheel in the air locks", 1, 0.44f, 4, 10, false, 10000},
+      {"a car's hand-brake wheel", 1, 0.44f, true, 10, true, 75},
+      {"a car rolling backwards alike", 1, 0.44f, true, -10, true, 75},
+      {"a bike rolling forward", 1, 0.44f, false, 10, true, 75},
+      {"a bike rolling backwards holds less", 1, 0.44f, false, -10, true, 60},
+      {"twice the brake on half the radius", 2, 0.22f, true, 10, true, 300},
+      {"a wheel in the air locks", 1, 0.44f, true, 10, false, 10000},
   };
   for (const auto& c : handBrake) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(isNear(handBrakeTorque(c.brake, c.radius, c.wheels, c.speed, c.grounded), c.expected, 1e-3f));
+    EXPECT_TRUE(isNear(handBrakeTorque(c.brake, c.radius, c.car, c.speed, c.grounded), c.expected, 1e-3f));
   }
   EXPECT_FLOAT_EQ(holdBrakeTorque(1, 0.44f), 70);
   EXPECT_FLOAT_EQ(holdBrakeTorque(1, 0.22f), 140);
@@ -142,6 +142,25 @@ TEST(GroundRules, WheelImpactIsTheSpeedIntoTheGround) {
     EXPECT_TRUE(isNear(wheelImpactSpeed(c.velocity.magnitude(), c.normal, c.velocity), c.expected, 1e-4f));
   }
   EXPECT_GT(wheelImpactSpeed(15, faceAhead, {0, 0, 15}), 10.0f) << "crashes at the default threshold";
+}
+
+TEST(GroundRules, AWheelImpactCrashesWhenItMeetsAFaceNotWhileTheSuspensionStopsALanding) {
+  struct {
+    const char* what;
+    float impact, lastStepImpact;
+    bool wasGrounded, crashes;
+  } cases[] = {
+      {"rolling on, then into a face", 11, 0.5f, true, true},
+      {"rolling on, then just at the threshold", 10, 0.5f, true, false},
+      {"the first grounded step of a landing", 14, 0, false, false},
+      {"the second, the fall not yet stopped", 10.4f, 13.3f, true, false},
+      {"a landing slowed to the threshold, then a face", 12, 10, true, true},
+      {"rolling on, a soft bump", 4, 0.5f, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(wheelImpactCrashes(c.impact, c.lastStepImpact, c.wasGrounded, 10), c.crashes);
+  }
 }
 
 TEST(GroundRules, CrashSoundGrowsWithTheVerticalSpeedOverTheThreshold) {

@@ -272,6 +272,32 @@ TEST_F(VehicleAirAndContacts, ALayerFourVolumeSetsInWaterAndTheCarSinksUntilItLe
   EXPECT_LT(v.controller->density, sunk) << "settles back outside";
 }
 
+// Each of the body's colliders enters and leaves a volume on its own (the wheels' tyres among them): the car is
+// in the water while any part of it is.
+TEST_F(VehicleAirAndContacts, TheCarIsInTheWaterWhileAnyOfItsCollidersIs) {
+  Node& water = world().createNode("Pool");
+  water.setLayer(4);
+  water.setPosition({0, 20, -2});  // z from -4 to 0
+  auto& volume = water.addComponent<BoxCollider>();
+  volume.setSize({10, 10, 4});
+  volume.setTrigger(true);
+  TestVehicle v = floatingCar();
+  struct {
+    const char* what;
+    float z;  // of the car, whose shell runs from z - 2 to z + 2 and whose rear tyres reach z - 1.74 .. z - 1.06
+    bool inWater;
+  } cases[] = {{"rear half in", 0.0f, true},
+               {"the rear tyres have left, the shell's tail is in", 1.8f, true},
+               {"all out", 10.0f, false},
+               {"back in", 0.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    v.body->movePosition({0, 20, c.z});
+    runSeconds(0.1);
+    EXPECT_EQ(v.controller->inWater, c.inWater);
+  }
+}
+
 // The "PumpButton" touch button's release kicks the vehicle forward and up along the world's axes (whichever
 // way it faces), and the subscription goes with the vehicle.
 TEST_F(VehicleAirAndContacts, PumpButtonReleaseKicksTheVehicleUntilItIsGone) {

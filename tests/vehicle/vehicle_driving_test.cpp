@@ -1,6 +1,7 @@
-// A car on real wheels driven through the control hub's values: drive and gears, the speed limit, motor and
-// brake torque on the wheels, steering, the parking hold, crashes on hard wheel impacts, the sound level and
-// the downhill push.
+// A car on real wheels driven through the control hub's values: drive and gears (automatic, and manual with
+// the shift buttons and the over-rev cut), the speed limit, motor and brake torque on the wheels, the manual
+// brake pedal's brakeFactor, steering, the hand-brake hold and the parking hold, crashes on hard wheel impacts,
+// the sound level and the downhill push.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,14 @@ using test::isNear;
 
 class VehicleDriving : public VehicleTest {
  protected:
-  void step() { runSeconds(0.01); }
+  // Pressed for one frame, then let go.
+  void press(const char* button) {
+    engine().input().setButton(button, true);
+    step();
+    engine().input().setButton(button, false);
+    step();
+  }
+  static void manualGears(TestVehicle& v) { v.controller->autoShift = false; }
 };
 
 TEST_F(VehicleDriving, FullPedalDrivesForwardAndShiftsUpAtTheGearBands) {
@@ -110,6 +118,121 @@ TEST_F(VehicleDriving, PedalBackBrakesToAStopThenReverses) {
   EXPECT_LT(v.forwardSpeed(), -2.0f) << "then backs away";
   EXPECT_EQ(c.gear, -1);
   EXPECT_GT(v.forwardSpeed(), -0.3f * c.maxSpeed - 0.5f) << "reverse is limited to 30 % of the speed limit";
+}
+
+TEST_F(VehicleDriving, ManualGearsFollowTheShiftButtons) {
+  struct {
+    const char* what;
+    int startGear;
+    std::vector<const char*> presses;  // one frame apart
+    int gear;                          // once the shift has completed
+  } cases[] = {
+      {"up", 1, {"UpShift"}, 2},
+      {"up twice quickly: the second completes the first at once", 1, {"UpShift", "UpShift"}, 3},
+      {"down from first skips neutral into reverse", 1, {"DownShift"}, -1},
+      {"down from third", 3, {"DownShift"}, 2},
+      {"up in top gear", 6, {"UpShift"}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshWorld();
+    TestVehicle v = settledCar(manualGears);
+    v.controller->gear = c.startGear;
+    for (const char* button : c.presses) press(button);
+    runSeconds(0.25);  // a shift takes shiftDelay (20) hundredths of a second
+    EXPECT_EQ(v.controller->gear, c.gear);
+    EXPECT_FALSE(v.controller->shifting);
+    // The gas pedal drives the way the gear says.
+    hub().globalAccel = 1;
+    runSeconds(1.0);
+    if (c.gear > 0) {
+      EXPECT_GT(v.forwardSpeed(), 1.0f);
+    } else {
+      EXPECT_LT(v.forwardSpeed(), -1.0f);
+    }
+  }
+}
+
+TEST_F(VehicleDriving, HeldInOneGearTheManualGearboxCutsTheDriveOnceTheEngineOverRevs) {
+  // Full gas for 10 s: the automatic gearbox would be past 60 m/s by then (gear bands of 12 m/s).
+  struct {
+    int gear;
+    float lowest, highest;  // where the car levels off
+  } cases[] = {{1, 15, 20}, {3, 40, 47}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gear " << c.gear);
+    freshWorld();
+    TestVehicle v = settledCar(manualGears);
+    v.controller->gear = c.gear;
+    hub().globalAccel = 1;
+    float fastest = 0, cutAt = 0;
+    for (int i = 0; i < 1000; ++i) {
+      step();
+      fastest = std::max(fastest, v.forwardSpeed());
+      if (cutAt == 0 && v.controller->wheelTorque == 0) cutAt = v.forwardSpeed();
+    }
+    EXPECT_EQ(v.controller->gear, c.gear) << "no shift without the buttons";
+    EXPECT_GT(cutAt, c.lowest) << "the first cut";
+    EXPECT_GT(fastest, c.lowest);
+    EXPECT_LT(fastest, c.highest);
+  }
+}
+
+TEST_F(VehicleDriving, BrakeFactorTurnsTheManualBrakePedalIntoAServiceBrakeOfItsStrength) {
+  // Manual gears, rolling at 12 m/s, brake pedal held: the hand-brake wheels (the rear ones) hold in every case;
+  // a negative brakeFactor makes the pedal brake the other wheels too, |brakeFactor| × 70 each.
+  struct {
+    float brakeFactor;
+    float frontTorque;
+    float longest;  // stopping distance, metres
+  } cases[] = {{1, 0, 60}, {-1, 70, 35}, {-2, 140, 25}};
+  float previous = 1e9f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "brakeFactor " << c.brakeFactor);
+    freshWorld();
+    TestVehicle v = settledCar([&](TestVehicle& t) {
+      manualGears(t);
+      t.controller->brakeFactor = c.brakeFactor;
+    });
+    hub().globalAccel = 1;
+    while (v.forwardSpeed() < 12) step();
+    hub().globalAccel = 0;
+    hub().globalBrake = 1;
+    float from = v.node().position().z;
+    runSeconds(0.1);
+    EXPECT_TRUE(isNear(v.wheels[0]->brakeTorque, c.frontTorque, 0.5f));
+    EXPECT_GT(v.wheels[2]->brakeTorque, 90.0f) << "the hand brake";
+    for (int i = 0; i < 1500 && v.forwardSpeed() > 0.1f; ++i) step();
+    float stopped = v.node().position().z - from;
+    EXPECT_LT(v.forwardSpeed(), 0.1f);
+    EXPECT_LT(stopped, c.longest);
+    EXPECT_LT(stopped, previous * 0.8f) << "a stronger pedal stops sooner";
+    previous = stopped;
+  }
+}
+
+TEST_F(VehicleDriving, ATapOfTheHandBrakeAtSpeedHoldsTheRearWheelsForAThirdOfASecond) {
+  TestVehicle v = settledCar();
+  hub().globalAccel = 1;
+  while (v.forwardSpeed() < 10) step();
+  hub().globalAccel = 0;
+  hub().globalBrake = 1;
+  runSeconds(0.05);
+  hub().globalBrake = 0;
+  float released = v.forwardSpeed();
+  runSeconds(0.25);
+  EXPECT_GT(v.wheels[2]->brakeTorque, 90.0f) << "still held after the pedal is up";
+  EXPECT_GT(v.wheels[3]->brakeTorque, 90.0f);
+  EXPECT_FLOAT_EQ(v.wheels[0]->brakeTorque, 0) << "the front wheels roll";
+  float heldFor = released - v.forwardSpeed();
+  runSeconds(0.1);
+  EXPECT_FLOAT_EQ(v.wheels[2]->brakeTorque, 0) << "free after 0.3 s";
+  float before = v.forwardSpeed();
+  runSeconds(0.25);
+  float rolledFor = before - v.forwardSpeed();
+  SCOPED_TRACE(testing::Message() << "speed lost " << heldFor << " m/s held, " << rolledFor << " m/s rolling");
+  EXPECT_GT(heldFor, 0.25f);
+  EXPECT_LT(rolledFor, heldFor * 0.3f);
 }
 
 TEST_F(VehicleDriving, SteeringIsHeldStraightForTheFirst50UnitsThenTurnsRight) {

@@ -23,6 +23,7 @@ struct WheelLayout {
   float radius = 0.34f;
   float suspensionDistance = 0.3f;
   bool backwards = false;  // mounted facing the vehicle's back
+  bool onMount = false;    // the wheel collider hangs from a mount node of its own at the wheel's place
 };
 
 struct TestVehicle {
@@ -60,8 +61,9 @@ class VehicleTest : public PhysicsTest {
             {{-0.8f, 0, -1.4f}, rearDriven, false, true}, {{0.8f, 0, -1.4f}, rearDriven, false, true}};
   }
 
-  // The vehicle's components start at the next physics step: configure it before running.
-  template <class Controller = VehicleParent>
+  // The vehicle's components start at the next physics step: configure it before running. The controller and
+  // the wheel classes may be those of a variant.
+  template <class Controller = VehicleParent, class Roles = CarWheelColScript, class Visual = CarWheelScript>
   TestVehicle vehicle(const std::vector<WheelLayout>& layout, Vector3 position = {0, 0.5f, 0},
                       Quaternion rotation = Quaternion::identity()) {
     TestVehicle v;
@@ -76,19 +78,21 @@ class VehicleTest : public PhysicsTest {
     v.controller->startCenterOfMass = {0, -0.1f, 0};
     v.controller->frictionColliders = {&shell};
     for (const WheelLayout& wheel : layout) {
-      Node& w = root.addChild("Wheel");
-      w.setLocalPosition(wheel.position);
+      Node& mount = wheel.onMount ? root.addChild("Mount") : root;
+      Node& w = mount.addChild("Wheel");
+      if (wheel.onMount) mount.setLocalPosition(wheel.position);
+      else w.setLocalPosition(wheel.position);
       if (wheel.backwards) w.setLocalRotation(euler(0, 180, 0));
       auto& collider = w.addComponent<WheelCollider>();
       collider.radius = wheel.radius;
       collider.suspensionDistance = wheel.suspensionDistance;
-      auto& roles = w.addComponent<CarWheelColScript>();
+      auto& roles = w.addComponent<Roles>();
       roles.driven = wheel.driven;
       roles.steered = wheel.steered;
       roles.ebrake = wheel.ebrake;
       Node& visible = root.addChild("Visible wheel");
       visible.setLocalPosition(wheel.position);
-      auto& visual = visible.addComponent<CarWheelScript>();
+      auto& visual = visible.addComponent<Visual>();
       visual.car = root;
       visual.wheelCol = collider;
       roles.visualWheel = visible;
@@ -117,6 +121,14 @@ class VehicleTest : public PhysicsTest {
   }
 
   ControlValues& hub() { return ControlScript::shared; }
+
+  // One physics step and one frame.
+  void step() { runSeconds(0.01); }
+  // A new engine and the hub's values as at the start, for the next case of a table.
+  void freshWorld() {
+    engine_.reset();
+    ControlScript::shared = hubValues();
+  }
 };
 
 }  // namespace airtime

@@ -1,5 +1,6 @@
 // The frame update on a real car: the jump score and its banking, the upright reset, drowning in water, the
-// reverse whine in frozen time, and the boost rule sets started, held, burnt and chained through the button.
+// reverse whine in frozen time, the boost rule sets started, held, burnt and chained through the button, and
+// the boost meter filled by jumps, landings and drifts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,11 +59,10 @@ TEST_F(VehicleFrameUpdate, AJumpScoresAfterATenthOfASecondAndLandingBanksItTimes
     SCOPED_TRACE(testing::Message() << "chain " << c.chain);
     engine_.reset();
     ControlScript::shared = hubValues();
-    track();
-    TestVehicle v = vehicle(car(), {0, 3, 0});  // about 0.6 s of fall
+    TestVehicle v = settledCar();
     VehicleParent& car = *v.controller;
-    frame();
     car.boostChain = c.chain;  // no boost sources: nothing resets the chain
+    v.body->setVelocity({0, 6, 0});  // thrown up from where it stands: about 0.9 s in the air
     float before = car.score, jump = 0;
     bool landed = false;
     // The frame after the wheels touch down banks the jump; its score stops growing then.
@@ -82,6 +82,46 @@ TEST_F(VehicleFrameUpdate, AJumpScoresAfterATenthOfASecondAndLandingBanksItTimes
     }
     ASSERT_TRUE(landed);
     EXPECT_GT(jump, 0);
+  }
+}
+
+TEST_F(VehicleFrameUpdate, AFallThatDidNotStartOnTheGroundScoresNothing) {
+  // Made in the air, or put back in the air as the hub does after a fall out of the world: neither has a
+  // take-off point, so neither fall is a jump.
+  struct {
+    const char* what;
+    std::function<TestVehicle()> placeInTheAir;
+  } cases[] = {
+      {"made 3 m up",
+       [this] {
+         track();
+         return vehicle(car(), {0, 3, 0});
+       }},
+      {"put back 3 m up",
+       [this] {
+         TestVehicle v = settledCar();
+         v.body->movePosition({0, 3, 0});
+         v.controller->DropStunts();
+         return v;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.reset();
+    ControlScript::shared = hubValues();
+    TestVehicle v = c.placeInTheAir();
+    VehicleParent& car = *v.controller;
+    float before = car.score;
+    bool fell = false;
+    for (int i = 0; i < 150; ++i) {
+      frame();
+      fell = fell || !car.oneGrounded;
+      EXPECT_EQ(car.tempScore, 0);
+      EXPECT_EQ(car.airDistance, 0);
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(car.oneGrounded);
+    EXPECT_EQ(car.score, before);
   }
 }
 
@@ -169,6 +209,25 @@ TEST_F(VehicleFrameUpdate, PlainBoostStartsOnAPartMeterCostsOnePercentBurnsPerFr
   EXPECT_FLOAT_EQ(car.maxSpeed, car.tempMaxSpeed) << "the limit follows at the next frame's start";
 }
 
+// canBoost guards the stop as it guards the start: a vehicle that may not boost leaves its boost state alone.
+TEST_F(VehicleFrameUpdate, ABoostIsStoppedOnlyWhileTheVehicleCanBoost) {
+  TestVehicle v = boostingCar(0);
+  VehicleParent& car = *v.controller;
+  car.boost = 0.5f;
+  press("Boost");
+  ASSERT_TRUE(car.boosting);
+  car.canBoost = false;
+  car.boostPower = 2.0f;
+  release("Boost");
+  EXPECT_FALSE(car.wantsToBoost);
+  EXPECT_TRUE(car.boosting);
+  EXPECT_FLOAT_EQ(car.boostPower, 2.0f) << "the plain boost's power is not reset either";
+  car.canBoost = true;
+  frame();
+  EXPECT_FALSE(car.boosting);
+  EXPECT_FLOAT_EQ(car.boostPower, car.initialBoostPower);
+}
+
 TEST_F(VehicleFrameUpdate, BurstNeedsAFullMeterAndRunsOnAfterReleaseUntilEmpty) {
   TestVehicle v = boostingCar(2);
   VehicleParent& car = *v.controller;
@@ -235,6 +294,54 @@ TEST_F(VehicleFrameUpdate, DriftBoostMetersStartEmptyEmptyOnStraightDrivingAndAF
   EXPECT_FLOAT_EQ(air.tempBoost, 0);
   frame();
   EXPECT_NEAR(air.boostPower, air.initialBoostPower + 0.01f, 1e-6f);
+}
+
+TEST_F(VehicleFrameUpdate, AJumpFillsTheBoostMeterInTheAirAndAgainOnLanding) {
+  TestVehicle v = settledCar(addSounds);
+  VehicleParent& car = *v.controller;
+  car.boost = 0.2f;
+  // Thrown up and forward off the ground: about a second in the air.
+  v.body->setVelocity({0, 6, 8});
+  float inAir = car.boost, beforeLanding = car.boost, jump = 0;
+  bool landed = false;
+  // The frame that banks the jump is the landing (the one after the wheels touch down).
+  for (int i = 0; i < 300 && !landed; ++i) {
+    float meter = car.boost, points = car.tempScore;
+    frame();
+    if (points > 0 && car.tempScore == 0) {
+      landed = true;
+      beforeLanding = meter;
+      jump = points;
+    } else if (car.airTimer <= 0.1f) {
+      inAir = car.boost;
+    }
+  }
+  ASSERT_TRUE(landed);
+  ASSERT_GT(jump, 10.0f);
+  SCOPED_TRACE(testing::Message() << "meter " << inAir << " at take-off, " << beforeLanding << " before landing, "
+                                  << car.boost << " after; the jump scored " << jump);
+  EXPECT_GT(beforeLanding, inAir + 0.002f) << "filled while airborne";
+  // The plain boost banks a ten-thousandth of the jump's points.
+  EXPECT_NEAR(car.boost - beforeLanding, jump * 0.0001f, 2e-4f);
+  EXPECT_GT(car.boost - beforeLanding, 0.0005f);
+}
+
+TEST_F(VehicleFrameUpdate, ADriftFillsTheBoostMeterAsItScores) {
+  TestVehicle v = settledCar(addSounds);
+  VehicleParent& car = *v.controller;
+  car.boost = 0.2f;
+  // Thrown sideways at speed: it slides for a few tenths of a second and the drift scores on for 0.5 s more.
+  v.body->setVelocity({7, 0, 12});
+  float score = car.score;
+  bool drifted = false;
+  for (int i = 0; i < 100; ++i) {
+    frame();
+    drifted = drifted || car.driftingActual;
+  }
+  ASSERT_TRUE(drifted);
+  EXPECT_GT(car.score, score);
+  // About 0.006 from this short drift; nothing else fills the plain boost on the ground.
+  EXPECT_GT(car.boost, 0.2f + 0.002f);
 }
 
 TEST_F(VehicleFrameUpdate, NoBoostStartsOutOfGearCrashedWithTheEngineOffOrWithoutSounds) {

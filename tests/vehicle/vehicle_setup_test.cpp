@@ -61,6 +61,7 @@ class NameCollector final : public FieldVisitor {
   void visit(std::string_view n, EnumField&) override { names.emplace(n); }
   void visit(std::string_view n, ReferenceField&) override { names.emplace(n); }
   void visit(std::string_view n, ArrayField&) override { names.emplace(n); }
+  void visit(std::string_view n, RecordField&) override { names.emplace(n); }
 };
 
 TEST_F(VehicleSetup, EveryFieldOfTheDataModelIsBoundOnceByItsName) {

@@ -54,7 +54,7 @@ TEST_F(RwdCarWheels, EveryWheelHasItsPartners) {
     EXPECT_EQ(wheel->tireSnd.size(), 1u);
     EXPECT_TRUE(wheel->rimSnd);
     EXPECT_TRUE(wheel->rimScrape);
-    EXPECT_FLOAT_EQ(wheel->poppedRadius, 0.24f);
+    EXPECT_FLOAT_EQ(wheel->poppedRadius, 0.21f);  // the rim's radius
     ASSERT_TRUE(wheel->spark && wheel->spark->getComponent<ParticleSystem>());
     ASSERT_TRUE(wheel->sparkScr);
     EXPECT_EQ(wheel->sparkScr->target.get(), &wheel->node());

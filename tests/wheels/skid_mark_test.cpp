@@ -1,5 +1,6 @@
 // Skid marks of a wheel on a settled car: the strip's segments, its following edge, the tail fade and trim, the
-// split at a tyre change or a new ground object, marks on moving objects, and the screech.
+// split at a tyre change or a new ground object, marks on moving objects, and the screech; and the marks and
+// screech of a car whose wheels decide their own slides.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,13 +10,14 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/world.h"
-#include "vehicle/vehicle_fixture.h"
 #include "wheels/tire_mark_script.h"
+#include "wheels/wheel_fixture.h"
 
 namespace airtime {
 namespace {
 
-class SkidMarks : public VehicleTest {
+// The mark template and the control hub's mark settings, as a scene gives them.
+class MarkedGround : public WheelTest {
  protected:
   void SetUp() override {
     writeAsset("materials/mark.material.json", R"({"blendMode": "Transparent"})");
@@ -28,7 +30,13 @@ class SkidMarks : public VehicleTest {
     hub().tireMarkLength = 100;
     hub().tireMarkQuality = 10;
     hub().tireMarkTime = 10000;
+  }
+};
 
+class SkidMarks : public MarkedGround {
+ protected:
+  void SetUp() override {
+    MarkedGround::SetUp();
     car_ = settledCar();
     wheel_ = car_.visuals[2];
     // The tests decide the slides themselves: the wheel's own physics step, which would decide them too, is off.
@@ -368,6 +376,55 @@ TEST_F(SkidMarks, WithNoFadeDelayAMarkFadesWhileDrawnButStaysUntilFinished) {
   step(false);
   runFrames(31, 100.0);
   EXPECT_FALSE(drawn);
+}
+
+// Every wheel with a looping screech of its own (and a rim scrape clip), on a car whose wheels run their own
+// physics step.
+class RealCarSkidMarks : public MarkedGround {
+ protected:
+  void SetUp() override {
+    MarkedGround::SetUp();
+    car_ = settledCar([this](TestVehicle& t) {
+      for (CarWheelScript* wheel : t.visuals) {
+        wheel->screech = sound(wheel->node(), "Screech");
+        wheel->screech->loop = true;
+        wheel->rimScrape = &rimClip_;
+      }
+      for (CarWheelColScript* roles : t.roles) roles->width = 0.1f;
+    });
+  }
+  static std::size_t triangles(const CarWheelScript& wheel) {
+    return wheel.curMark ? wheel.curMark->getComponent<MeshFilter>()->mesh()->triangles().size() : 0;
+  }
+
+  AudioClip rimClip_{"rim", std::vector<float>(22050, 0.1f), 44100};
+  TestVehicle car_;
+};
+
+TEST_F(RealCarSkidMarks, AHandBrakeSlideLaysMarksThatGrowAndScreechesWithEachWheelsOwnClip) {
+  std::vector<AudioClip*> ownClips;
+  for (CarWheelScript* wheel : car_.visuals) ownClips.push_back(wheel->screech->clip.get());
+  hub().globalAccel = 1;
+  while (car_.forwardSpeed() < 12) step();
+  hub().globalAccel = 0;
+  hub().globalBrake = 1;  // the rear wheels take the hand brake
+  runSeconds(0.3);
+  std::size_t early[4];
+  for (int i = 0; i < 4; ++i) early[i] = triangles(*car_.visuals[i]);
+  runSeconds(0.5);
+  for (int i = 2; i < 4; ++i) {
+    SCOPED_TRACE(testing::Message() << "rear wheel " << i);
+    CarWheelScript& wheel = *car_.visuals[i];
+    ASSERT_TRUE(wheel.curMark);
+    // A segment every tenth of a second: five more in half a second, two triangles each.
+    EXPECT_GT(early[i], 0u);
+    EXPECT_GE(triangles(wheel), early[i] + 4 * 6);
+    EXPECT_TRUE(wheel.screech->isPlaying());
+    EXPECT_EQ(wheel.screech->clip.get(), ownClips[i]);
+    EXPECT_GT(wheel.screech->volume, 0.05f);
+  }
+  EXPECT_FALSE(car_.visuals[0]->curMark) << "the rolling front wheels leave none";
+  EXPECT_FALSE(car_.visuals[0]->screech->isPlaying());
 }
 
 }  // namespace

@@ -160,5 +160,41 @@ TEST_F(Water, StaticSceneryIsIgnoredAndWheelPartsOnlyWhenAskedWithTheRestPushedT
   }
 }
 
+// Through the real trigger volume: a vehicle under water is lifted at each of its colliders, its wheels' tyres
+// among them, unless the volume leaves wheel parts alone and pushes the rest three times as hard.
+TEST_F(Water, AVolumeLiftsASubmergedVehicleAtEveryColliderItsWheelsIncluded) {
+  struct {
+    bool ignoreWheelColliders;
+    float lift;  // in units of |gravity| at density 1: 0.2 a collider, times 3 when wheel parts are left alone
+  } cases[] = {{false, 4 * 0.2f}, {true, 1 * 0.6f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ignoreWheelColliders ? "wheel parts left alone" : "every collider");
+    engine_.reset();
+    RigidBody& rb = body(1, {}, true);  // its box, two wheel colliders and a wheel's friction capsule
+    for (float x : {-0.5f, 0.5f}) {
+      Node& wheel = rb.node().addChild("Wheel collider");
+      wheel.setLocalPosition({x, 0, 2});
+      wheel.addComponent<WheelCollider>().radius = 0.3f;
+    }
+    Node& capsule = rb.node().addChild("Friction capsule");
+    capsule.setLocalPosition({0, 0, -2});
+    capsule.addComponent<CapsuleCollider>().setRadius(0.2f);
+    capsule.addComponent<WheelEnhance>();
+    Node& pool = world().createNode("Water");
+    pool.setLayer(4);
+    auto& volume = pool.addComponent<BoxCollider>();
+    volume.setSize({20, 20, 20});
+    volume.setTrigger(true);
+    pool.addComponent<WaterScript>().ignoreWheelColliders = c.ignoreWheelColliders;
+    // The first step finds the body in the volume, the second pushes it (still at rest: no drag), the third
+    // moves it.
+    runFrames(2, 100.0);
+    Vector3 before = rb.velocity();
+    ASSERT_EQ(before, Vector3::zero());
+    runFrames(1, 100.0);
+    EXPECT_NEAR((rb.velocity() - before).y, c.lift * 10.0f * 0.01f, 1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace airtime

@@ -60,9 +60,6 @@ class WheelTest : public VehicleTest {
     }
   }
 
-  // One physics step and one frame.
-  void step() { runSeconds(0.01); }
-
  private:
   AudioClip clip_{"second", std::vector<float>(8000, 0.1f), 8000};
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/quiet_audio_libraries.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -35,7 +36,10 @@ ALint stateOf(ALuint source) {
 }  // namespace
 
 OpenAlOutput::OpenAlOutput(World& world, bool openDevice) : world_(world) {
-  if (openDevice) device_ = alcOpenDevice(nullptr);
+  if (openDevice) {
+    quietAudioLibraries();
+    device_ = alcOpenDevice(nullptr);
+  }
   if (device_) {
     context_ = alcCreateContext(asDevice(device_), nullptr);
     if (!context_ || !alcMakeContextCurrent(asContext(context_))) {

@@ -150,6 +150,32 @@ ClipInfo engineLoop() {
   return loopClip(std::move(s));
 }
 
+// The engine heard in its four loops: idle and open throttle, from the front (where the intake roars) and from
+// behind. All four share the engine loop's firing at 60 Hz and length, so they crossfade in step.
+ClipInfo engineVariantLoop(const float (&amps)[10], std::uint32_t seed, int noiseFrom, int noiseTo, float noiseGain) {
+  std::vector<float> s = periodicSecond([&](float t) {
+    float v = 0.0f;
+    for (int h = 1; h <= 10; ++h) v += amps[h - 1] * partial(60 * h, t, 0.37f * static_cast<float>(h * h));
+    return v;
+  });
+  return loopClip(layered(std::move(s), periodicNoise(seed, noiseFrom, noiseTo, 40), noiseGain));
+}
+
+ClipInfo engineIdleLoop() {
+  const float amps[] = {1.0f, 0.5f, 0.25f, 0.12f, 0.06f, 0.03f, 0.02f, 0.01f, 0.0f, 0.0f};
+  return engineVariantLoop(amps, 14, 60, 240, 0.1f);
+}
+
+ClipInfo engineOpenLoop() {
+  const float amps[] = {0.8f, 0.8f, 0.7f, 0.65f, 0.6f, 0.5f, 0.4f, 0.3f, 0.25f, 0.2f};
+  return engineVariantLoop(amps, 15, 600, 2400, 0.35f);
+}
+
+ClipInfo engineIdleOpenLoop() {
+  const float amps[] = {1.0f, 0.6f, 0.45f, 0.3f, 0.2f, 0.12f, 0.08f, 0.05f, 0.03f, 0.02f};
+  return engineVariantLoop(amps, 16, 300, 1200, 0.2f);
+}
+
 ClipInfo boostLoop() {
   std::vector<float> tone = periodicSecond([](float t) { return partial(220, t) + 0.5f * partial(440, t); });
   return loopClip(layered(periodicNoise(11, 300, 3000, 80), std::move(tone), 0.6f));
@@ -233,6 +259,9 @@ ClipInfo tyrePop() {
 std::map<std::string, ClipInfo, std::less<>> makeBank() {
   std::map<std::string, ClipInfo, std::less<>> b;
   b["engine"] = engineLoop();
+  b["engine_idle"] = engineIdleLoop();
+  b["engine_open"] = engineOpenLoop();
+  b["engine_idle_open"] = engineIdleOpenLoop();
   b["boost"] = boostLoop();
   b["boost_start"] = boostStart();
   b["boost_end"] = boostEnd();

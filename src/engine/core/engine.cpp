@@ -14,7 +14,7 @@ BuildList readBuildList(const std::filesystem::path& assetRoot) {
     return BuildList::read(assetRoot / "build.json");
   } catch (const SceneFileError& e) {
     log::error(std::string("no scenes in the build: ") + e.what());
-    return {};
+    return BuildList::unreadable(e.what());
   }
 }
 
@@ -30,10 +30,18 @@ Engine::Engine(const EngineOptions& options)
   runtime_.setInput(input_);
   runtime_.setGui(gui_);
   runtime_.setGraphics(graphics_);
+  runtime_.setNativePlatform(adSdk_);
+  runtime_.setInterstitialNetworks(networks_);
+  runtime_.setHttp(http_);
+  runtime_.setSystem(system_);
+  runtime_.setAssets(assets_);
+  adSdk_.setQuitHandler([this] { requestQuit(); });
   loop_.addSystem(input_);  // first: input is read before the steps
   loop_.addSystem(touchOverlay_);  // turns this frame's touches into the touch controls' values
   loop_.addSystem(ui_);            // and into clicks and drags of the retained widgets
   loop_.addSystem(gui_);    // clears the last frame's widgets
+  loop_.addSystem(adScreen_);  // ends the ads that have played, which may report to the game
+  loop_.addSystem(messages_);  // and delivers the platform's reports, before any hook runs
   loop_.addSystem(physics_);
   registerEngineComponents(registry_);
   synth::addLoader(assets_);
@@ -44,7 +52,7 @@ Engine::Engine(const EngineOptions& options)
 
 Engine::~Engine() {
   runtime_.destroyEverything();
-  settings_.save();
+  if (saveSettingsAtExit_) settings_.save();
 }
 
 }  // namespace airtime

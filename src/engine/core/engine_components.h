@@ -1,7 +1,9 @@
 // The engine's own components (physics, sound, cameras, the environment's light and sky, meshes, text,
-// particles, projectors, touch controls and retained widgets) by the names scene files use.
+// particles, projectors, touch controls, retained widgets, state machines and their forwarders) and
+// state-machine steps by the names scene files use.
 #pragma once
 
+#include "engine/state_machine/built_in_steps.h"
 #include "platform/component_registry.h"
 #include "platform/audio.h"
 #include "platform/environment.h"
@@ -10,6 +12,7 @@
 #include "platform/projector.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/state_machine.h"
 #include "platform/text_mesh.h"
 #include "platform/touch_controls.h"
 #include "platform/ui.h"
@@ -41,7 +44,13 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<Text>("Text");
   registry.add<Button>("Button");
   registry.add<Slider>("Slider");
+  registry.add<ScrollRect>("ScrollRect");
   registry.add<EventSystem>("EventSystem");
+  registry.add<StateMachine>("StateMachine");
+  registry.add<TriggerEnterForwarder>("TriggerEnterForwarder");
+  registry.add<TriggerExitForwarder>("TriggerExitForwarder");
+  registry.add<ClickForwarder>("ClickForwarder");
+  registerBuiltInSteps(registry);
 }
 
 }  // namespace airtime

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input_state.h"
+#include "engine/log/printable.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
@@ -19,20 +19,13 @@ namespace {
 using nlohmann::json;
 
 float numberAt(const json& value, const std::string& path, float low, float high) {
-  if (!value.is_number()) throw JsonFieldError(path, "expected a number, got " + describeJson(value));
-  float v = value.get<float>();
-  if (!(v >= low && v <= high)) {
-    std::ostringstream range;
-    range << "expected a number from " << low << " to " << high << ", got " << describeJson(value);
-    throw JsonFieldError(path, range.str());
-  }
-  return v;
+  return numberAt(value, path, NumberRange{low, high});
 }
 
 SDL_Keycode keyAt(const json& value, const std::string& path) {
   std::string name = textAt(value, path);
   SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-  if (key == SDLK_UNKNOWN) throw JsonFieldError(path, "unknown key name \"" + name + "\"");
+  if (key == SDLK_UNKNOWN) throw JsonFieldError(path, "unknown key name " + inQuotes(name));
   return key;
 }
 
@@ -40,14 +33,14 @@ SDL_GameControllerButton padButtonAt(const json& value, const std::string& path)
   std::string name = textAt(value, path);
   SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
   if (button == SDL_CONTROLLER_BUTTON_INVALID)
-    throw JsonFieldError(path, "unknown game-controller button \"" + name + "\"");
+    throw JsonFieldError(path, "unknown game-controller button " + inQuotes(name));
   return button;
 }
 
 SDL_GameControllerAxis padAxisAt(const json& value, const std::string& path) {
   std::string name = textAt(value, path);
   SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
-  if (axis == SDL_CONTROLLER_AXIS_INVALID) throw JsonFieldError(path, "unknown game-controller axis \"" + name + "\"");
+  if (axis == SDL_CONTROLLER_AXIS_INVALID) throw JsonFieldError(path, "unknown game-controller axis " + inQuotes(name));
   return axis;
 }
 
@@ -60,14 +53,16 @@ std::vector<T> listAt(const json& value, const std::string& path, Read read) {
 }
 
 InputMap::Axis axisAt(const std::string& name, const json& j, const std::string& path) {
-  constexpr std::string_view kKeys[] = {"positive",    "negative",    "padAxis", "invert",  "padPositive",
-                                        "padNegative", "sensitivity", "gravity", "deadZone"};
+  constexpr std::string_view kKeys[] = {"positive",    "negative",    "padAxis",     "padNegativeAxis",
+                                        "invert",      "padPositive", "padNegative", "sensitivity",
+                                        "gravity",     "deadZone"};
   checkKeys(j, path, kKeys, "an axis");
   InputMap::Axis axis;
   axis.name = name;
   if (const json* v = member(j, "positive")) axis.positive = listAt<SDL_Keycode>(*v, path + "/positive", keyAt);
   if (const json* v = member(j, "negative")) axis.negative = listAt<SDL_Keycode>(*v, path + "/negative", keyAt);
   if (const json* v = member(j, "padAxis")) axis.padAxis = padAxisAt(*v, path + "/padAxis");
+  if (const json* v = member(j, "padNegativeAxis")) axis.padNegativeAxis = padAxisAt(*v, path + "/padNegativeAxis");
   if (const json* v = member(j, "invert")) {
     if (!v->is_boolean()) throw JsonFieldError(path + "/invert", "expected true or false, got " + describeJson(*v));
     axis.invert = v->get<bool>();
@@ -101,7 +96,7 @@ std::vector<T> sectionAt(const json& document, std::string_view key, Read read) 
   if (!section) return out;
   std::string path = "/" + std::string(key);
   if (!section->is_object()) throw JsonFieldError(path, "expected an object of names, got " + describeJson(*section));
-  for (const auto& [name, value] : section->items()) out.push_back(read(name, value, path + "/" + name));
+  for (const auto& [name, value] : section->items()) out.push_back(read(name, value, jsonPath(path, name)));
   return out;
 }
 
@@ -139,10 +134,11 @@ InputMap parseInputMap(const json& document, const std::string& label) {
     map.touchAxes = sectionAt<InputMap::Axis>(document, "touchAxes", axisAt);
     for (const InputMap::Axis& a : map.axes)
       if (map.findButton(a.name))
-        throw JsonFieldError("/buttons/" + a.name, "the name is an axis as well as a button");
+        throw JsonFieldError(jsonPath("/buttons", a.name), "the name is an axis as well as a button");
     return map;
   } catch (const JsonFieldError& e) {
-    throw InputMapError(label + ": " + (e.path().empty() ? std::string("/") : e.path()) + ": " + e.what());
+    throw InputMapError(printable(label) + ": " + (e.path().empty() ? std::string("/") : printable(e.path(), 200)) +
+                        ": " + printable(e.what()));
   }
 }
 
@@ -191,10 +187,14 @@ float InputMapper::step(const InputMap::Axis& axis, float& keyValue, float secon
 }
 
 float InputMapper::padValue(const InputMap::Axis& axis) const {
+  auto read = [this](SDL_GameControllerAxis a) {
+    return a == SDL_CONTROLLER_AXIS_INVALID ? 0.0f : padAxes_[static_cast<std::size_t>(a)];
+  };
   float value = 0.0f;
-  if (axis.padAxis != SDL_CONTROLLER_AXIS_INVALID) {
-    float raw = padAxes_[static_cast<std::size_t>(axis.padAxis)];
+  if (axis.padAxis != SDL_CONTROLLER_AXIS_INVALID || axis.padNegativeAxis != SDL_CONTROLLER_AXIS_INVALID) {
+    float raw = read(axis.padAxis);
     if (axis.invert) raw = -raw;
+    raw = std::clamp(raw - read(axis.padNegativeAxis), -1.0f, 1.0f);
     float size = std::abs(raw);
     if (size > axis.deadZone) value = std::copysign((size - axis.deadZone) / (1.0f - axis.deadZone), raw);
   }
@@ -204,12 +204,18 @@ float InputMapper::padValue(const InputMap::Axis& axis) const {
 }
 
 void InputMapper::update(float seconds, InputState& input) {
-  for (std::size_t i = 0; i < map_.axes.size(); ++i)
-    input.setAxis(map_.axes[i].name, step(map_.axes[i], keyAxes_[i], seconds));
-  for (std::size_t i = 0; i < map_.touchAxes.size(); ++i)
-    input.setTouchAxis(map_.touchAxes[i].name, step(map_.touchAxes[i], keyTouchAxes_[i], seconds));
   auto keyDown = [this](SDL_Keycode k) { return keys_.contains(k); };
   auto buttonDown = [this](SDL_GameControllerButton b) { return padButtons_.contains(b); };
+  // An axis driven by keys or pad buttons is held as a button of its name (a stick moves it without); the map
+  // has no button of an axis's name.
+  for (std::size_t i = 0; i < map_.axes.size(); ++i) {
+    const InputMap::Axis& axis = map_.axes[i];
+    input.setAxis(axis.name, step(axis, keyAxes_[i], seconds));
+    input.setButton(axis.name, any(axis.positive, keyDown) || any(axis.negative, keyDown) ||
+                                   any(axis.padPositive, buttonDown) || any(axis.padNegative, buttonDown));
+  }
+  for (std::size_t i = 0; i < map_.touchAxes.size(); ++i)
+    input.setTouchAxis(map_.touchAxes[i].name, step(map_.touchAxes[i], keyTouchAxes_[i], seconds));
   for (const InputMap::Button& b : map_.buttons) {
     bool down = any(b.keys, keyDown) || any(b.pad, buttonDown);
     if (b.padAxis != SDL_CONTROLLER_AXIS_INVALID)

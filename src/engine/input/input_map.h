@@ -3,15 +3,20 @@
 // values each frame.
 //
 //   {"axes": {"Accel": {"positive": ["W", "Up"], "negative": ["S", "Down"],
-//                       "padAxis": "lefty", "invert": true, "padPositive": ["dpup"], "padNegative": ["dpdown"],
-//                       "sensitivity": 3, "gravity": 3, "deadZone": 0.2}, ...},
+//                       "padAxis": "righttrigger", "padNegativeAxis": "lefttrigger",
+//                       "sensitivity": 3, "gravity": 3, "deadZone": 0.05},
+//             "Vertical": {"positive": ["I"], "negative": ["K"], "padAxis": "lefty", "invert": true},
+//             "Roll": {"positive": ["L"], "negative": ["J"],
+//                      "padPositive": ["rightshoulder"], "padNegative": ["leftshoulder"]}, ...},
 //    "buttons": {"EBrake": {"keys": ["Space"], "pad": ["a"], "padAxis": "righttrigger"}, ...},
 //    "touchAxes": {"Tilt": {"positive": ["E"], "negative": ["Q"], "sensitivity": 2, "gravity": 2}}}
 //
 // Keys are SDL key names (SDL_GetKeyFromName), pad controls SDL game-controller names. A keyboard axis
 // moves towards its target (+1, -1, or 0 when opposite keys are both down or none is) at `sensitivity`
 // units per second, and back to 0 at `gravity`; a pad axis is read directly, 0 inside its dead zone and
-// rescaled beyond it. An axis reads whichever of the two is further from 0.
+// rescaled beyond it. A second pad axis (`padNegativeAxis`, a trigger) pulls the axis the other way, so two
+// triggers make one axis. An axis reads whichever of keys and pad is further from 0. While one of its keys or
+// pad buttons is down, the axis's name is also held as a button.
 #pragma once
 
 #include <array>
@@ -41,6 +46,7 @@ struct InputMap {
     std::vector<SDL_Keycode> negative;
     SDL_GameControllerAxis padAxis = SDL_CONTROLLER_AXIS_INVALID;
     bool invert = false;
+    SDL_GameControllerAxis padNegativeAxis = SDL_CONTROLLER_AXIS_INVALID;  // subtracted from padAxis
     std::vector<SDL_GameControllerButton> padPositive;
     std::vector<SDL_GameControllerButton> padNegative;
     float sensitivity = 3.0f;  // units per second towards a held key's target

@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 
+#include "engine/log/printable.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
+#include "platform/log.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -22,8 +24,9 @@ enum Group : int {
   kKinematicGroup = 4,
   kStaticTriggerGroup = 8,
   kMovingTriggerGroup = 16,
+  kWheelProbeGroup = 32,
 };
-constexpr int kAllGroups = 31;
+constexpr int kAllGroups = 63;
 
 // The hit of one of Bullet's closest-hit results, whose fraction runs along a probe `length` long.
 template <class Result>
@@ -36,7 +39,9 @@ int maskOf(int group) {
   switch (group) {
     case kStaticGroup: return kDynamicGroup | kMovingTriggerGroup;
     case kKinematicGroup: return kDynamicGroup | kStaticTriggerGroup | kMovingTriggerGroup;
-    case kStaticTriggerGroup: return kDynamicGroup | kKinematicGroup | kMovingTriggerGroup;
+    case kStaticTriggerGroup: return kDynamicGroup | kKinematicGroup | kMovingTriggerGroup | kWheelProbeGroup;
+    // A wheel's tyre meets trigger volumes only: the wheel itself finds its ground.
+    case kWheelProbeGroup: return kStaticTriggerGroup | kMovingTriggerGroup;
     default: return kAllGroups;
   }
 }
@@ -314,6 +319,34 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   world_->addCollisionObject(s.object.get(), group, maskOf(group));
 }
 
+void BulletPhysics::placeWheelProbes() {
+  for (WheelCollider* wheel : wheels_) {
+    Collider::State& s = wheel->state();
+    if (wheel->radius <= 0.0f) {
+      removeOwnObject(*wheel);
+      continue;
+    }
+    if (!s.object) {
+      s.shape = std::make_unique<btSphereShape>(wheel->radius);
+      s.object = std::make_unique<btCollisionObject>();
+      s.object->setCollisionShape(s.shape.get());
+      s.link = ObjectLink{};
+      s.link.collider = wheel;
+      s.object->setUserPointer(&s.link);
+      s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+      s.object->setActivationState(DISABLE_DEACTIVATION);
+      world_->addCollisionObject(s.object.get(), kWheelProbeGroup, maskOf(kWheelProbeGroup));
+    }
+    auto& sphere = static_cast<btSphereShape&>(*s.shape);
+    if (sphere.getRadius() != wheel->radius) sphere.setUnscaledRadius(wheel->radius);
+    Vector3 centre;
+    Quaternion turn;
+    wheel->worldPose(centre, turn);
+    s.object->setWorldTransform(toBt(centre, turn));
+    world_->updateSingleAabb(s.object.get());
+  }
+}
+
 void BulletPhysics::buildBody(RigidBody& body) {
   RigidBody::State& s = body.state();
   removeBodyObject(body);
@@ -447,7 +480,7 @@ void BulletPhysics::pushPoses() {
   }
   for (Collider* c : colliders_) {
     Collider::State& s = c->state();
-    if (!s.object) continue;
+    if (!s.object || !c->hasShape()) continue;  // wheel probes follow their wheels (placeWheelProbes)
     btTransform pose = ownPose(*c);
     if (!(pose == s.object->getWorldTransform())) {
       s.object->setWorldTransform(pose);
@@ -481,6 +514,10 @@ void BulletPhysics::pullPoses() {
   for (RigidBody* b : bodies_) {
     RigidBody::State& s = b->state();
     if (!s.body || b->isKinematic()) continue;
+    if (!isFinite(*s.body)) {
+      restoreAtRest(*b);
+      continue;
+    }
     btVector3 w = s.body->getAngularVelocity();
     if (w.length() > b->maxAngularVelocity()) s.body->setAngularVelocity(w * (b->maxAngularVelocity() / w.length()));
     const btTransform& t = s.body->getWorldTransform();
@@ -491,11 +528,37 @@ void BulletPhysics::pullPoses() {
   }
 }
 
+bool BulletPhysics::isFinite(const btRigidBody& body) {
+  const btTransform& t = body.getWorldTransform();
+  btVector3 parts[] = {t.getOrigin(), t.getBasis()[0], t.getBasis()[1], t.getBasis()[2], body.getLinearVelocity(),
+                       body.getAngularVelocity()};
+  return std::all_of(std::begin(parts), std::end(parts), [](const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+  });
+}
+
+// Forces too large for floats leave a body at NaN; it goes back to its node's last pose, at rest, instead of
+// spreading NaN to its node and to everything it touches.
+void BulletPhysics::restoreAtRest(RigidBody& b) {
+  RigidBody::State& s = b.state();
+  Node& n = b.node();
+  btTransform pose = toBt(n.position() + n.rotation() * b.centerOfMass(), n.rotation());
+  s.body->setWorldTransform(pose);
+  s.body->setInterpolationWorldTransform(pose);
+  s.body->setLinearVelocity(btVector3(0, 0, 0));
+  s.body->setAngularVelocity(btVector3(0, 0, 0));
+  s.body->clearForces();
+  if (!warnedNotFinite_)
+    log::warning("physics: the body of " + inQuotes(n.name()) + " went beyond what floats hold; it is put back at rest");
+  warnedNotFinite_ = true;
+}
+
 void BulletPhysics::physicsStep(float stepSeconds) {
   synchronize();
   applyDamping(stepSeconds);
   refreshMaterials();
   for (WheelCollider* w : wheels_) w->simulate(stepSeconds);
+  placeWheelProbes();
   for (RigidBody* b : bodies_)
     if (b->state().body) b->state().velocityBeforeStep = fromBt(b->state().body->getLinearVelocity());
   world_->stepSimulation(stepSeconds, 0, stepSeconds);

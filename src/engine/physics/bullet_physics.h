@@ -74,8 +74,13 @@ class BulletPhysics final : public Physics, public EngineSystem {
   void buildOwnObject(Collider& collider);
   void removeOwnObject(Collider& collider);
   void removeBodyObject(RigidBody& body);
+  // Each wheel's tyre as trigger volumes see it, where the wheel has just put it: a sphere of the wheel's
+  // radius at its centre that no solid, ray or sweep meets.
+  void placeWheelProbes();
   void pushPoses();
   void pullPoses();
+  static bool isFinite(const btRigidBody& body);
+  void restoreAtRest(RigidBody& body);
   void applyDamping(float step);
   // Friction and bounce of contacts Bullet keeps from step to step follow their colliders' materials.
   void refreshMaterials();
@@ -89,6 +94,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
   bool layoutDirty_ = false;
+  bool warnedNotFinite_ = false;
   ContactEvents events_;
 };
 

@@ -81,7 +81,7 @@ void BoxCollider::setSize(Vector3 size) {
 
 void BoxCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
-  field(f, "size", size_);
+  field(f, "size", size_, kAboveZero);
 }
 
 void SphereCollider::setRadius(float radius) {
@@ -91,7 +91,7 @@ void SphereCollider::setRadius(float radius) {
 
 void SphereCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
-  field(f, "radius", radius_);
+  field(f, "radius", radius_, kAboveZero);
 }
 
 void CapsuleCollider::setRadius(float radius) {
@@ -117,8 +117,8 @@ constexpr std::string_view kAxisNames[] = {"X", "Y", "Z"};
 
 void CapsuleCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
-  field(f, "radius", radius_);
-  field(f, "height", height_);
+  field(f, "radius", radius_, kAboveZero);
+  field(f, "height", height_, kAboveZero);
   enumField(f, "direction", direction_, kAxisNames);
 }
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "engine/gui/gui_state.h"
-#include "engine/gui/imgui_layer.h"
+#include "engine/log/printable.h"
 #include "engine/render/effect_quads.h"
 #include "engine/render/frame_lighting.h"
 #include "engine/render/graphics_state.h"
@@ -385,18 +385,25 @@ const GpuMesh& Renderer::dynamicMesh(const VertexData& data) {
   return mesh;
 }
 
-GlyphAtlas* Renderer::glyphs() {
+const FontFile* Renderer::guiFont() {
   if (!fontTried_) {
     fontTried_ = true;
-    std::string font = world_.settings().getString(kGuiFontSetting, kDefaultGuiFont);
-    if (font.empty()) font = kDefaultGuiFont;
-    glyphs_ = std::make_unique<GlyphAtlas>(font);
-    if (!glyphs_->ok()) {
-      log::warning("render: no font at \"" + font + "\"; text meshes are not drawn");
-      glyphs_.reset();
+    std::string wanted = world_.settings().getString(kGuiFontSetting, kDefaultGuiFont);
+    std::string problem;
+    if (!wanted.empty() && wanted != kDefaultGuiFont) {
+      font_ = readFontFile(wanted, problem);
+      if (!font_) log::warning("render: the gui.font " + inQuotes(wanted) + " cannot be used (" + problem +
+                               "); using the default font");
     }
+    if (!font_) font_ = readFontFile(kDefaultGuiFont, problem);
+    if (!font_) log::warning("render: no font at " + inQuotes(kDefaultGuiFont) + " (" + problem + "); text is not drawn");
   }
-  return glyphs_.get();
+  return font_ ? &*font_ : nullptr;
+}
+
+GlyphAtlas* Renderer::glyphs() {
+  if (!glyphs_ && guiFont()) glyphs_ = std::make_unique<GlyphAtlas>(*guiFont());
+  return glyphs_ && glyphs_->ok() ? glyphs_.get() : nullptr;
 }
 
 bool displayAvailable() {

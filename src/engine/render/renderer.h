@@ -13,10 +13,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/render/font_file.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/shader_programs.h"
@@ -67,6 +69,10 @@ class Renderer final : public EngineSystem {
   // The GL name of a texture in this window's context, uploaded on first use (for the GUI's pictures).
   unsigned glTexture(const Texture& texture) { return textures_.glTexture(texture); }
 
+  // The "gui.font" setting's font, or the default font when the setting names none that can be used (said in
+  // one warning); null, with one more warning, when neither can be used. Read on first use.
+  const FontFile* guiFont();
+
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }
   bool gles() const { return gles_; }
@@ -104,14 +110,16 @@ class Renderer final : public EngineSystem {
   std::vector<std::unique_ptr<GpuMesh>> dynamic_;
   std::size_t dynamicUsed_ = 0;
   std::unique_ptr<Texture> softSprite_, shadowDisc_;
-  std::unique_ptr<GlyphAtlas> glyphs_;
+  std::optional<FontFile> font_;
   bool fontTried_ = false;
+  std::unique_ptr<GlyphAtlas> glyphs_;
 };
 
 // True when a window can be shown: a display is named, or a video driver other than "offscreen" or "dummy".
 bool displayAvailable();
 
-// Writes RGBA pixels (top row first) as a PNG; false when the file cannot be written.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// Writes RGBA pixels (top row first) as a PNG, whole or not at all (an AtomicFile). Returns what went wrong in
+// one line, or an empty text.
+std::string writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace airtime

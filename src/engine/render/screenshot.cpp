@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
-#include "engine/headless/headless_run.h"
 #include "engine/render/renderer.h"
 #include "platform/node.h"
 #include "platform/quaternion.h"
@@ -16,9 +15,9 @@ void useOffscreenVideoWithoutDisplay() {
   if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-ShotResult takeShot(Engine& engine, const ShotOptions& options) {
+ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOptions& hooks) {
   ShotResult shot;
-  HeadlessOptions run{options.scene, options.seconds, options.fps, {}, {}, {}};
+  HeadlessOptions run{options.scene, options.seconds, options.fps, hooks.afterLoad, hooks.beforeFrame, {}};
   HeadlessResult played = runHeadless(engine, run);
   if (!played.loaded) {
     shot.error = played.error;
@@ -43,9 +42,9 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options) {
   shot.height = renderer.height();
   shot.drawCalls = renderer.drawCalls();
   shot.rgba = renderer.readPixels();
-  if (!options.pngFile.empty() && !writePng(options.pngFile, shot.width, shot.height, shot.rgba)) {
-    shot.error = "cannot write " + options.pngFile;
-    return shot;
+  if (!options.pngFile.empty()) {
+    shot.error = writePng(options.pngFile, shot.width, shot.height, shot.rgba);
+    if (!shot.error.empty()) return shot;
   }
   shot.ok = true;
   return shot;

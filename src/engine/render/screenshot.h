@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/headless/headless_run.h"
 #include "platform/vector.h"
 
 namespace airtime {
@@ -43,7 +45,8 @@ struct ShotResult {
 void useOffscreenVideoWithoutDisplay();
 
 // Plays the scene on the virtual clock for `seconds`, then draws one frame from its cameras; fails without a
-// main camera to place when a camera pose is given.
-ShotResult takeShot(Engine& engine, const ShotOptions& options);
+// main camera to place when a camera pose is given. The play runs the afterLoad and beforeFrame hooks of
+// `hooks`, as a headless run does (its scene, seconds and fps are the shot's).
+ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOptions& hooks = {});
 
 }  // namespace airtime

@@ -12,4 +12,14 @@ std::string_view ComponentRegistry::nameOf(const Component& component) const {
   return it == names_.end() ? std::string_view{} : std::string_view(it->second);
 }
 
+std::unique_ptr<StateStep> ComponentRegistry::createStep(std::string_view name) const {
+  auto it = stepFactories_.find(name);
+  return it == stepFactories_.end() ? nullptr : it->second();
+}
+
+std::string_view ComponentRegistry::nameOf(const StateStep& step) const {
+  auto it = stepNames_.find(typeid(step));
+  return it == stepNames_.end() ? std::string_view{} : std::string_view(it->second);
+}
+
 }  // namespace airtime

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/log/printable.h"
 #include "engine/scene/asset_store.h"
 #include "platform/component_registry.h"
 #include "engine/scene/scene_file.h"
@@ -35,9 +36,12 @@ SceneManager::Request SceneManager::requestFor(std::string_view name, LoadMode m
   if (index >= 0) return requestFor(index, mode);
   Request r;
   r.mode = mode;
-  r.error = "no scene named \"" + std::string(name) + "\" in the build list";
+  r.error = "no scene named " + inQuotes(name) + " in the build list" +
+            (build_.problem().empty() ? "" : " (" + build_.problem() + ")");
   return r;
 }
+
+bool SceneManager::activeSceneLoaded() const { return !activeName_.empty() && !runtime_.tearingDown(); }
 
 void SceneManager::load(int buildIndex, LoadMode mode) { requests_.push_back(requestFor(buildIndex, mode)); }
 
@@ -103,6 +107,7 @@ void SceneManager::carryOut(Request& request) {
                                           : (contents.name.empty() ? request.file.stem().string() : contents.name);
   }
   lastError_.clear();
+  ++loadsCarriedOut_;
   runtime_.adopt(std::move(contents.roots), handle);
 }
 

@@ -28,6 +28,7 @@ class SceneManager final : public Scenes {
   bool isInBuild(std::string_view name) const override { return build_.indexOf(name) >= 0; }
   int activeIndex() const override { return activeIndex_; }
   std::string activeName() const override { return activeName_; }
+  bool activeSceneLoaded() const override;
   void load(int buildIndex, LoadMode mode = LoadMode::Single) override;
   void load(std::string_view name, LoadMode mode = LoadMode::Single) override;
   std::shared_ptr<const AsyncOperation> loadInBackground(int buildIndex, LoadMode mode = LoadMode::Single) override;
@@ -38,6 +39,7 @@ class SceneManager final : public Scenes {
   void loadFile(const std::filesystem::path& file, LoadMode mode = LoadMode::Single);
   // Carries out the loads asked for so far whose files are read; called at the start of each frame.
   void processRequests();
+  std::uint64_t loadsCarriedOut() const override { return loadsCarriedOut_; }
   // The one-line error of the last load that failed, or empty.
   const std::string& lastError() const { return lastError_; }
 
@@ -64,6 +66,7 @@ class SceneManager final : public Scenes {
   int activeIndex_ = -1;
   std::string activeName_;
   int nextHandle_ = 1;
+  std::uint64_t loadsCarriedOut_ = 0;
   std::string lastError_;
 };
 

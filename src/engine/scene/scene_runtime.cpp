@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include "engine/core/scheduler.h"
+#include "engine/scene/asset_store.h"
 #include "engine/scene/node_cloner.h"
+#include "engine/scene/scene_file.h"
 #include "platform/log.h"
 
 namespace airtime {
@@ -27,9 +29,11 @@ SceneRuntime::~SceneRuntime() { destroyEverything(); }
 
 void SceneRuntime::destroyEverything() {
   processDestruction();
+  tearingDown_ = true;
   std::vector<std::unique_ptr<Node>> freed;
   while (!roots_.empty()) freed.push_back(tearDown(*roots_.back()));
   hooks_.removeIf([](Component&) { return true; });
+  tearingDown_ = false;
 }
 
 Scenes& SceneRuntime::scenes() {
@@ -62,7 +66,37 @@ Graphics& SceneRuntime::graphics() {
   return *graphics_;
 }
 
+NativePlatform& SceneRuntime::nativePlatform() {
+  assert(nativePlatform_ && "the engine sets the native platform before the first frame");
+  return *nativePlatform_;
+}
+
+InterstitialNetworks& SceneRuntime::interstitialNetworks() {
+  assert(interstitialNetworks_ && "the engine sets the interstitial networks before the first frame");
+  return *interstitialNetworks_;
+}
+
+Http& SceneRuntime::http() {
+  assert(http_ && "the engine sets the web client before the first frame");
+  return *http_;
+}
+
+SystemServices& SceneRuntime::system() {
+  assert(system_ && "the engine sets the system services before the first frame");
+  return *system_;
+}
+
 // --- Objects ---
+
+const Node* SceneRuntime::loadResource(std::string_view path) {
+  assert(assets_ && "the engine sets the asset store before the first frame");
+  try {
+    return &assets_->templateAt("templates/" + std::string(path) + ".json");
+  } catch (const SceneFileError& e) {
+    log::error("no resource \"" + std::string(path) + "\": " + e.what());
+    return nullptr;
+  }
+}
 
 Node& SceneRuntime::createNode(std::string name) {
   auto node = std::make_unique<Node>(*this, std::move(name));
@@ -201,9 +235,12 @@ void SceneRuntime::unloadScene(int sceneHandle) {
   std::vector<Node*> doomed;
   for (auto& r : roots_)
     if (r->sceneHandle_ == sceneHandle) doomed.push_back(r.get());
+  bool outer = tearingDown_;
+  tearingDown_ = true;
   std::vector<std::unique_ptr<Node>> freed;
   for (Node* n : doomed) freed.push_back(tearDown(*n));
   hooks_.removeIf([](Component& c) { return c.destroying_; });
+  tearingDown_ = outer;
 }
 
 void SceneRuntime::unloadAllButKept() {

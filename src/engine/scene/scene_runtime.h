@@ -8,10 +8,12 @@
 
 #include "engine/core/random_source.h"
 #include "engine/scene/hook_order.h"
+#include "engine/state_machine/state_machine_list.h"
 #include "platform/world.h"
 
 namespace airtime {
 
+class AssetStore;
 class ComponentRegistry;
 class Scheduler;
 
@@ -32,7 +34,13 @@ class SceneRuntime final : public World {
   void setInput(Input& input) { input_ = &input; }
   void setGui(Gui& gui) { gui_ = &gui; }
   void setGraphics(Graphics& graphics) { graphics_ = &graphics; }
+  void setNativePlatform(NativePlatform& platform) { nativePlatform_ = &platform; }
+  void setInterstitialNetworks(InterstitialNetworks& networks) { interstitialNetworks_ = &networks; }
+  void setHttp(Http& http) { http_ = &http; }
+  void setSystem(SystemServices& system) { system_ = &system; }
+  void setAssets(AssetStore& assets) { assets_ = &assets; }
   const ComponentRegistry& registry() const { return registry_; }
+  StateMachineList& stateMachines() { return stateMachines_; }
 
   // --- World ---
   Time& time() override { return time_; }
@@ -43,11 +51,16 @@ class SceneRuntime final : public World {
   Gui& gui() override;
   Graphics& graphics() override;
   Random& random() override { return random_; }
+  NativePlatform& nativePlatform() override;
+  InterstitialNetworks& interstitialNetworks() override;
+  Http& http() override;
+  SystemServices& system() override;
   Node& createNode(std::string name) override;
   Node& instantiate(const Node& original, Node* parent = nullptr) override;
   Node& instantiate(const Node& original, Vector3 position, Quaternion rotation) override;
   void destroy(Node& node) override;
   void destroy(Component& component) override;
+  const Node* loadResource(std::string_view path) override;
   void keepAcrossLoads(Node& node) override;
   Node* findByName(std::string_view name) override;
   void forEachLiveComponent(const std::function<bool(Component&)>& visit) override;
@@ -71,6 +84,8 @@ class SceneRuntime final : public World {
   // Destroys at once every top node of that scene (of every scene but kKeptHandle for `allButKept`).
   void unloadScene(int sceneHandle);
   void unloadAllButKept();
+  // True while unloadScene or destroyEverything runs the destroyed objects' last hooks.
+  bool tearingDown() const { return tearingDown_; }
   int activeSceneHandle() const { return activeSceneHandle_; }
   void setActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
   std::size_t rootCount() const { return roots_.size(); }
@@ -110,11 +125,18 @@ class SceneRuntime final : public World {
   Input* input_ = nullptr;
   Gui* gui_ = nullptr;
   Graphics* graphics_ = nullptr;
+  NativePlatform* nativePlatform_ = nullptr;
+  InterstitialNetworks* interstitialNetworks_ = nullptr;
+  Http* http_ = nullptr;
+  SystemServices* system_ = nullptr;
+  AssetStore* assets_ = nullptr;
   RandomSource random_;
+  StateMachineList stateMachines_;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
   std::uint64_t nextSerial_ = 1;
   int activeSceneHandle_ = 0;
+  bool tearingDown_ = false;
   std::vector<Ref<Node>> nodesToDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
 };

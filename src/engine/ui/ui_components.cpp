@@ -16,12 +16,27 @@ Rect place(const UiElement& e, Rect parent) {
   return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
-void layOut(Node& node, Rect parent) {
+Rect scaledAboutCentre(Rect r, Vector3 scale) {
+  float w = r.width * scale.x, h = r.height * scale.y;
+  return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
+// The canvas's own node stands for the screen: its scale does not count.
+void layOut(Node& node, Rect parent, float parentScale, bool isCanvas = false) {
   Rect own = parent;
+  Vector3 nodeScale = isCanvas ? Vector3::one() : node.localScale();
+  float scale = parentScale * nodeScale.y;
   std::vector<UiElement*> elements = node.getComponents<UiElement>();
-  if (!elements.empty()) own = place(*elements.front(), parent);
-  for (UiElement* e : elements) e->setLayoutRect(own);
-  for (std::size_t i = 0; i < node.childCount(); ++i) layOut(node.child(i), own);
+  if (!elements.empty()) {
+    own = scaledAboutCentre(place(*elements.front(), parent), nodeScale);
+    if (!isCanvas) {
+      // Screen y grows downwards; a node's y grows upwards.
+      own.x += node.localPosition().x;
+      own.y -= node.localPosition().y;
+    }
+  }
+  for (UiElement* e : elements) e->setLayout(own, scale);
+  for (std::size_t i = 0; i < node.childCount(); ++i) layOut(node.child(i), own, scale);
 }
 
 }  // namespace
@@ -62,6 +77,7 @@ bool Button::click() {
 
 void Slider::visitFields(FieldVisitor& f) {
   UiElement::visitFields(f);
+  field(f, "interactable", interactable);
   field(f, "minValue", minValue);
   field(f, "maxValue", maxValue);
   field(f, "wholeNumbers", wholeNumbers);
@@ -94,6 +110,23 @@ float Slider::normalizedValue() const {
   return maxValue != minValue ? std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f) : 0.0f;
 }
 
+void ScrollRect::visitFields(FieldVisitor& f) {
+  UiElement::visitFields(f);
+  field(f, "content", content);
+}
+
+void ScrollRect::scrollBy(float dx) {
+  UiElement* c = content.get();
+  if (!c) return;
+  Rect view = rect(), r = c->rect();
+  float lowest = std::min(view.x, view.x + view.width - r.width);
+  float x = std::clamp(r.x + dx, lowest, view.x);
+  float moved = x - r.x;
+  c->offsetMin.x += moved;
+  c->offsetMax.x += moved;
+  rebuildLayout(c->node());
+}
+
 void EventSystem::visitFields(FieldVisitor& f) { field(f, "selected", selected); }
 
 bool EventSystem::submit(Node& target) {
@@ -110,11 +143,16 @@ bool EventSystem::submit() {
 void rebuildLayout(Node& root) {
   Gui& gui = root.world().gui();
   Rect parent{0.0f, 0.0f, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())};
+  float scale = 1.0f;
+  bool isCanvas = root.getComponent<Canvas>() != nullptr;
   // Under another element, root sits in that element's rectangle.
-  if (!root.getComponent<Canvas>())
+  if (!isCanvas)
     if (Node* up = root.parent())
-      if (auto* e = up->getComponent<UiElement>()) parent = e->rect();
-  layOut(root, parent);
+      if (auto* e = up->getComponent<UiElement>()) {
+        parent = e->rect();
+        scale = e->layoutScale();
+      }
+  layOut(root, parent, scale, isCanvas);
 }
 
 }  // namespace airtime

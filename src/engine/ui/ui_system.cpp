@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/gui/gui_state.h"
@@ -20,6 +21,13 @@ void forEachLive(Node& node, const std::function<void(Component&)>& visit) {
   for (std::size_t i = 0; i < node.componentCount(); ++i)
     if (node.component(i).isActiveAndEnabled()) visit(node.component(i));
   for (std::size_t i = 0; i < node.childCount(); ++i) forEachLive(node.child(i), visit);
+}
+
+// Degrees counter-clockwise on the screen that the node's rotation turns its right axis about the screen's axis.
+float screenTurn(const Node& node) {
+  Vector3 right = node.rotation() * Vector3::right();
+  if (std::fabs(right.x) < 1e-6f && std::fabs(right.y) < 1e-6f) return 0.0f;
+  return std::atan2(right.y, right.x) * 57.29578f;
 }
 
 const Color kTrack{0.15f, 0.15f, 0.2f, 0.85f};
@@ -47,8 +55,10 @@ UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y)
     forEachLive((*it)->node(), [&top, x, y](Component& c) {
       auto* slider = dynamic_cast<Slider*>(&c);
       auto* button = dynamic_cast<Button*>(&c);
-      UiElement* e = slider ? static_cast<UiElement*>(slider) : button;
-      if (e && (slider || button->interactable) && inside(e->rect(), x, y)) top = e;
+      auto* scroll = dynamic_cast<ScrollRect*>(&c);
+      UiElement* e = slider ? static_cast<UiElement*>(slider) : button ? static_cast<UiElement*>(button) : scroll;
+      bool takesPointer = button ? button->interactable : slider ? slider->interactable : true;
+      if (e && takesPointer && inside(e->rect(), x, y)) top = e;
     });
     if (top) return top;
   }
@@ -59,37 +69,98 @@ void UiSystem::beginFrame() {
   std::vector<Canvas*> all = canvases();
   for (Canvas* c : all) rebuildLayout(c->node());
   float screenHeight = static_cast<float>(gui_.screenHeight());
-  std::map<long long, Ref<UiElement>> still;
-  for (int i = 0; i < input_.touchCount(); ++i) {
+  std::map<long long, Grip> still;
+  // Under an overlay (an ad card) no finger reaches the widgets; those held let go.
+  int touches = gui_.covered() ? 0 : input_.touchCount();
+  for (int i = 0; i < touches; ++i) {
     Touch t = input_.touch(i);
     float x = t.position.x, y = screenHeight - t.position.y;
-    UiElement* target = nullptr;
-    if (auto it = captured_.find(t.fingerId); it != captured_.end()) target = it->second.get();
-    else if (t.phase == TouchPhase::Began) target = hit(all, x, y);
+    Grip grip;
+    if (auto it = captured_.find(t.fingerId); it != captured_.end()) {
+      grip = it->second;
+    } else if (t.phase == TouchPhase::Began) {
+      UiElement* landed = hit(all, x, y);
+      if (!landed) continue;
+      grip = {landed, landed->node().getComponentInParent<ScrollRect>(), x, x};
+    }
+    UiElement* target = grip.target.get();
     if (!target) continue;
+    // A finger that lands on a button in a scroll view and then moves away sideways scrolls the view.
+    if (auto* button = dynamic_cast<Button*>(target); button && grip.scroller && std::fabs(x - grip.landedX) > ScrollRect::kDragStart) {
+      button->setPressed(false);
+      grip.target = grip.scroller;
+      target = grip.scroller.get();
+    }
     bool lifted = t.phase == TouchPhase::Ended, gone = lifted || t.phase == TouchPhase::Cancelled;
-    if (auto* slider = dynamic_cast<Slider*>(target)) {
+    if (auto* scroll = dynamic_cast<ScrollRect*>(target)) {
+      if (t.phase != TouchPhase::Cancelled) scroll->scrollBy(x - grip.lastX);
+    } else if (auto* slider = dynamic_cast<Slider*>(target)) {
       if (t.phase != TouchPhase::Cancelled) slider->setValue(slider->valueAt(x));
     } else if (auto* button = dynamic_cast<Button*>(target)) {
       bool over = inside(button->rect(), x, y);
       button->setPressed(over && !gone);
       if (lifted && over) button->click();
     }
-    if (!gone) still.emplace(t.fingerId, target);
+    grip.lastX = x;
+    if (!gone) still.emplace(t.fingerId, grip);
   }
   // Fingers that went without ending let their buttons go.
-  for (auto& [finger, ref] : captured_)
+  for (auto& [finger, grip] : captured_)
     if (!still.contains(finger))
-      if (auto* button = dynamic_cast<Button*>(ref.get())) button->setPressed(false);
+      if (auto* button = dynamic_cast<Button*>(grip.target.get())) button->setPressed(false);
   captured_ = std::move(still);
 }
 
+UiSystem::Drawn UiSystem::look(const UiElement& element) {
+  Drawn d{element.lifeFlag(), element.rect(), {}, {}, nullptr, 0.0f};
+  if (auto* image = dynamic_cast<const Image*>(&element)) {
+    d.color = image->color;
+    d.picture = image->sprite.get();
+  } else if (auto* text = dynamic_cast<const Text*>(&element)) {
+    d.text = text->text;
+    d.color = text->color;
+    d.size = text->fontSize * text->layoutScale();
+  } else if (auto* slider = dynamic_cast<const Slider*>(&element)) {
+    d.size = slider->value();
+  } else if (auto* button = dynamic_cast<const Button*>(&element)) {
+    d.color = button->color;
+    d.size = button->pressed() ? 1.0f : 0.0f;
+  }
+  return d;
+}
+
+void UiSystem::noteRebuilds(const std::vector<Canvas*>& all) {
+  UiRebuildQueues queues;
+  std::map<const bool*, Drawn> drawn;
+  for (Canvas* canvas : all)
+    forEachLive(canvas->node(), [&](Component& c) {
+      auto* element = dynamic_cast<UiElement*>(&c);
+      if (!element) return;
+      Drawn now = look(*element);
+      auto before = lastDrawn_.find(now.alive.get());
+      bool isNew = before == lastDrawn_.end();
+      const Rect& r = now.rect;
+      if (isNew || r.x != before->second.rect.x || r.y != before->second.rect.y || r.width != before->second.rect.width ||
+          r.height != before->second.rect.height)
+        queues.layout.emplace_back(element);
+      const Drawn& b = isNew ? now : before->second;
+      if (isNew || now.text != b.text || !(now.color == b.color) || now.picture != b.picture || now.size != b.size)
+        queues.graphic.emplace_back(element);
+      drawn.emplace(now.alive.get(), std::move(now));
+    });
+  lastDrawn_ = std::move(drawn);
+  gui_.setRebuildQueues(std::move(queues));
+}
+
 void UiSystem::render() {
-  for (Canvas* canvas : canvases()) {
-    rebuildLayout(canvas->node());
+  std::vector<Canvas*> all = canvases();
+  for (Canvas* canvas : all) rebuildLayout(canvas->node());
+  noteRebuilds(all);
+  for (Canvas* canvas : all) {
     forEachLive(canvas->node(), [this](Component& c) {
       if (auto* image = dynamic_cast<Image*>(&c)) {
-        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get()});
+        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get(),
+                    screenTurn(image->node())});
       } else if (auto* button = dynamic_cast<Button*>(&c)) {
         if (!button->node().getComponent<Image>())
           gui_.shape({GuiShape::Kind::Box, button->rect(), button->color, {}, 6, 0});
@@ -102,7 +173,7 @@ void UiSystem::render() {
         gui_.shape({GuiShape::Kind::Box, {track.x, track.y, at - r.x, track.height}, kFill, {}, track.height * 0.5f, 0});
         gui_.shape({GuiShape::Kind::Circle, {at - r.height * 0.5f, r.y, r.height, r.height}, kKnob, {}, 0, 0});
       } else if (auto* text = dynamic_cast<Text*>(&c)) {
-        gui_.shape({GuiShape::Kind::Text, text->rect(), text->color, text->text, 0, text->fontSize});
+        gui_.shape({GuiShape::Kind::Text, text->rect(), text->color, text->text, 0, text->fontSize * text->layoutScale()});
       }
     });
   }

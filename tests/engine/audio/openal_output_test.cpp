@@ -282,6 +282,30 @@ TEST(AudioNoDevice, EngineRunsSilently) {
   EXPECT_NE(childOutput.find("[       OK ] NoDeviceChild.SoundIsSilentAndSaidOnce"), std::string::npos) << childOutput;
 }
 
+// Where ALSA cannot open its device, neither OpenAL Soft nor ALSA prints a line of its own: the game's one line
+// says it.
+TEST(AudioNoDevice, TheAudioLibrariesLeaveTheSayingToTheGame) {
+  if (std::getenv(kNoDeviceChildEnv)) GTEST_SKIP();
+  TempDir dir;
+  std::filesystem::path conf = dir.path() / "alsoft.conf";
+  std::ofstream(conf) << "[general]\ndrivers = alsa\n\n[alsa]\ndevice = airtime_no_such_device\n";
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = "env -u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL ALSOFT_CONF='" + conf.string() + "' " +
+                        kNoDeviceChildEnv + "=1 '" + self + "' --gtest_filter=NoDeviceChild.* > '" +
+                        (dir.path() / "child.log").string() + "' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream log(dir.path() / "child.log");
+  std::string childOutput((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << childOutput;
+  EXPECT_NE(childOutput.find("[       OK ] NoDeviceChild.SoundIsSilentAndSaidOnce"), std::string::npos) << childOutput;
+  EXPECT_EQ(childOutput.find("ALSA lib"), std::string::npos) << childOutput;
+  EXPECT_EQ(childOutput.find("AL lib"), std::string::npos) << childOutput;
+  std::string ours = "[info] audio: no output device; sound is silent";
+  std::size_t first = childOutput.find(ours);
+  EXPECT_NE(first, std::string::npos) << childOutput;
+  EXPECT_EQ(childOutput.find(ours, first + 1), std::string::npos) << "said once";
+}
+
 // --- The wave writer, in a child process of this test program (driver settings are read once a process) ---
 
 constexpr const char* kWaveChildEnv = "AIRTIME_TEST_WAVE_OUT";

@@ -18,7 +18,8 @@ namespace {
 // Seconds each clip is made to last.
 const std::map<std::string, float>& intendedLengths() {
   static const std::map<std::string, float> lengths = {
-      {"engine", 1.0f},        {"boost", 1.0f},       {"boost_start", 0.4f}, {"boost_end", 0.5f},
+      {"engine", 1.0f},        {"engine_idle", 1.0f}, {"engine_open", 1.0f}, {"engine_idle_open", 1.0f},
+      {"boost", 1.0f},       {"boost_start", 0.4f}, {"boost_end", 0.5f},
       {"reverse_whine", 1.0f}, {"screech", 1.0f},     {"rim_scrape", 1.0f},  {"tyre_thump", 0.15f},
       {"rim_thump", 0.12f},    {"body_hit_1", 0.3f},  {"body_hit_2", 0.4f},  {"body_hit_3", 0.35f},
       {"crash", 1.2f},         {"spin_whoosh", 0.6f}, {"freewheel_click", 0.03f}, {"tyre_pop", 0.25f}};
@@ -75,7 +76,7 @@ TEST(SynthClips, LoopsJoinEndToStartWithoutAJump) {
     float predicted = s.back() + (s.back() - s[s.size() - 2]);
     EXPECT_NEAR(s.front(), predicted, 0.25f * largestStep(s));
   }
-  EXPECT_EQ(loops, 5);  // engine, boost, reverse whine, screech, rim scrape
+  EXPECT_EQ(loops, 8);  // the four engine loops, boost, reverse whine, screech, rim scrape
   EXPECT_TRUE(synth::bank().at("engine").loops);
 }
 

@@ -155,6 +155,43 @@ TEST_F(LogTest, FileThatCannotBeOpenedIsReportedAndEarlierFileStays) {
             (std::vector<std::string>{"[error] " + report, "[info] still logging"}));
 }
 
+// A command holds its lines until it knows its outcome: written once it went through, forgotten when it failed.
+TEST_F(LogTest, HeldLinesAreWrittenOnReleaseAndForgottenOnDrop) {
+  std::filesystem::path console = dir_.path() / "stderr.txt";
+  std::filesystem::path file = dir_.path() / "game.log";
+  LogCapture capture;
+  {
+    StderrRedirect redirect(console);
+    log::holdLines();
+    log::warning("failed run's line");
+    log::dropHeldLines();
+    log::holdLines();
+    log::info("before the file opens");
+    ASSERT_TRUE(log::openFile(file));
+    EXPECT_EQ(readBytes(file), "") << "held back";
+    log::releaseHeldLines();
+    log::info("after release");
+  }
+  std::vector<std::string> kept = {"[info] before the file opens", "[info] after release"};
+  EXPECT_EQ(withoutTimestamps(splitLines(readBytes(console))), kept);
+  EXPECT_EQ(withoutTimestamps(splitLines(readBytes(file))), kept);
+  EXPECT_EQ(capture.lines().size(), 3u) << "sinks see every line as it comes";
+}
+
+TEST_F(LogTest, HoldingKeepsAtMostTenThousandLines) {
+  std::filesystem::path console = dir_.path() / "stderr.txt";
+  {
+    StderrRedirect redirect(console);
+    log::holdLines();
+    for (int i = 0; i < 10005; ++i) log::info("line " + std::to_string(i));
+    log::releaseHeldLines();
+  }
+  std::vector<std::string> lines = withoutTimestamps(splitLines(readBytes(console)));
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines[9999], "[info] line 9999");
+  EXPECT_EQ(lines[10000], "[warning] 5 more log lines were not kept");
+}
+
 TEST_F(LogTest, ConcurrentMessagesStayWholeLines) {
   constexpr int kThreads = 8;
   constexpr int kMessages = 400;
@@ -192,6 +229,29 @@ TEST_F(LogTest, ConcurrentMessagesStayWholeLines) {
       EXPECT_TRUE(seen.emplace(thread, std::stoi(match[2])).second) << "repeated: " << line.substr(0, 80);
     }
   }
+}
+
+TEST(LogPrintable, EscapesControlsBackslashesAndBrokenUtf8AndKeepsTheRest) {
+  struct Case {
+    std::string text;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"当前城市北京市", "当前城市北京市"},
+      {"plain \"quoted\" text", "plain \"quoted\" text"},
+      {"two\nlines\r\n", "two\\nlines\\r\\n"},
+      {"tab\there", "tab\\there"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"\x7f", "\\x7f"},
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\xe5\x8c", "\\xe5\\x8c"},              // a sequence cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},              // an overlong slash
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},  // an emoji stays
+  };
+  for (const Case& c : cases) EXPECT_EQ(log::printable(c.text), c.printed) << c.text;
 }
 
 }  // namespace

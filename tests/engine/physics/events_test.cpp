@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/physics/physics_fixture.h"
+#include "platform/wheel_collider.h"
 
 namespace airtime {
 namespace {
@@ -95,6 +96,42 @@ TEST_F(Events, TriggerReportsToBothSidesAndNeverPushes) {
   b.node().setPosition({20, 0.25f, 0});
   runSeconds(0.05);
   EXPECT_THAT(waterLines(), UnorderedElementsAre("Water:exit:Box", "Box:exit:Water"));
+}
+
+// A wheel collider adds nothing solid to its body, yet a trigger volume sees its tyre (a sphere of its radius
+// at the wheel's centre) dip in and out, and reports it as it reports any collider: the volume gets the wheel
+// collider, the wheel's body gets the volume.
+TEST_F(Events, TriggerVolumesSeeAWheelsTyre) {
+  ground();
+  Node& water = world().createNode("Water");
+  water.setPosition({0, 0.65f, 0});  // up to y = 1.3
+  auto& volume = water.addComponent<BoxCollider>();
+  volume.setSize({10, 1.3f, 10});
+  volume.setTrigger(true);
+  EventLog& waterLog = logOn(water);
+  // The body's box stays above the water; the wheel hangs 0.8 m below it and reaches 0.3 m beyond.
+  RigidBody& car = box({0, 2, 0}, {0.5f, 0.5f, 0.5f}, 1.0f, "Car");
+  car.setUseGravity(false);
+  logOn(car.node());
+  Node& wheelNode = car.node().addChild("Wheel");
+  wheelNode.setLocalPosition({0, -0.5f, 0});
+  auto& wheel = wheelNode.addComponent<WheelCollider>();
+  wheel.radius = 0.3f;
+  wheel.suspensionDistance = 0.3f;
+  runSeconds(0.5);
+  EXPECT_THAT(waterLines(), UnorderedElementsAre("Water:enter:Wheel", "Car:enter:Water"));
+  EXPECT_GT(waterLog.stays, 40);
+  Bounds tyre = wheel.bounds();
+  EXPECT_NEAR(tyre.center().y, 1.2f, 1e-3f);
+  EXPECT_NEAR(tyre.size().x, 0.6f, 0.02f);
+  // Nothing solid meets the tyre: a ray through it runs on, and the body floats as it was.
+  EXPECT_FALSE(physics().raycast({0, 1.2f, -3}, Vector3::forward(), 6.0f));
+  EXPECT_NEAR(car.node().position().y, 2.0f, 1e-4f);
+
+  lines_.clear();
+  car.node().setPosition({0, 3, 0});
+  runSeconds(0.05);
+  EXPECT_THAT(waterLines(), UnorderedElementsAre("Water:exit:Wheel", "Car:exit:Water"));
 }
 
 TEST_F(Events, ObjectsLeavingByDestructionOrDeactivationEndTheirTouches) {

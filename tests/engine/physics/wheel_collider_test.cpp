@@ -25,6 +25,14 @@ class Pusher final : public Component {
   void onPhysicsStep() override { node().getComponent<RigidBody>()->addForce(force); }
 };
 
+// Counts the contacts and trigger volumes its node's body touches, step by step.
+class TouchCounter final : public Component {
+ public:
+  int touches = 0;
+  void onContactStay(const Collision&) override { ++touches; }
+  void onTriggerStay(Collider&) override { ++touches; }
+};
+
 class Wheels : public PhysicsTest {
  protected:
   struct Car {
@@ -97,11 +105,14 @@ TEST_F(Wheels, CarSettlesAtItsSpringEquilibriumAndStaysStill) {
     }
     Vector3 settled = c.node().position();
     float fastest = 0.0f;
+    // The tyres rest on the ground through the suspension alone: nothing of the wheels touches it.
+    auto& touching = c.node().addComponent<TouchCounter>();
     for (int i = 0; i < 100; ++i) {
       runSeconds(0.01);
       fastest = std::max({fastest, c.body->velocity().magnitude(), c.body->angularVelocity().magnitude()});
     }
     EXPECT_LT(fastest, 1e-3f);
+    EXPECT_EQ(touching.touches, 0);
     EXPECT_TRUE(isNear(c.node().position(), settled, 1e-4f));
   }
 }

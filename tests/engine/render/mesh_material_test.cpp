@@ -87,7 +87,7 @@ TEST_F(RenderAssetTest, MaterialFileWithTextureColoursAndFloats) {
   // One opaque red texel and one half-transparent white one.
   std::vector<std::uint8_t> texels{255, 0, 0, 255, 255, 255, 255, 128};
   std::filesystem::create_directories(assets_.path() / "textures");
-  ASSERT_TRUE(writePng((assets_.path() / "textures/tiny.png").string(), 2, 1, texels));
+  ASSERT_EQ(writePng((assets_.path() / "textures/tiny.png").string(), 2, 1, texels), "");
   writeAsset("materials/mark.material.json",
              R"({"blendMode": "Transparent", "texture": "@textures/tiny.png",
                  "colors": {"_Color": [0.5, 0.5, 0.5, 1]}, "floats": {"_Cutoff": 0.3}})");

@@ -58,7 +58,7 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 320, 180, {}});
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
-  // One draw call for each live mesh renderer (the scenery, the car's body and cabin and its wheels, the
+  // One draw call for each live mesh renderer (the scenery, the car's body, lamps and wheels, the
   // display's meters), each text the display shows, and the sky's dome and sun.
   EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
   std::set<int> colours;
@@ -75,7 +75,8 @@ TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
   EXPECT_EQ(camera->node().tag(), "MainCamera");
   Node* car = engine_->world().findByName("RWD Car");
   ASSERT_NE(car, nullptr);
-  // The car's middle is seen as its red body or its white cabin, which stands over it in this view.
+  // The car's middle is seen as its red paint, its white racing stripes or its dark glass, which stand over
+  // it in this view.
   Vector3 screen = camera->worldToScreenPoint(car->transformPoint({0.0f, 0.7f, 0.0f}));
   ASSERT_GT(screen.z, 0.0f);
   ASSERT_GE(screen.x, 0.0f);
@@ -85,7 +86,8 @@ TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
   Pixel p = pixelAt(shot, screen);
   bool red = p.r > 120 && p.g < 60 && p.b < 60;
   bool white = p.r > 110 && std::abs(p.r - p.g) < 30 && std::abs(p.g - p.b) < 30;
-  EXPECT_TRUE(red || white) << "at " << screen.x << ", " << screen.y << ": " << p.r << " " << p.g << " " << p.b;
+  bool glass = p.r < 90 && p.g < 100 && p.b < 120 && p.b > p.r + 15;
+  EXPECT_TRUE(red || white || glass) << "at " << screen.x << ", " << screen.y << ": " << p.r << " " << p.g << " " << p.b;
   // Eight metres to the car's side, on the ground, the picture shows the green ground.
   Vector3 beside = camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f}));
   Pixel ground = pixelAt(shot, beside);

@@ -91,6 +91,31 @@ TEST_F(SceneLoading, UnknownSceneIsReportedAndNothingChanges) {
   EXPECT_NE(world().findByName("Title"), nullptr);
 }
 
+TEST_F(SceneLoading, CountsTheLoadsCarriedOutButNotTheFailedOnes) {
+  Scenes& scenes = engine().scenes();
+  EXPECT_EQ(scenes.loadsCarriedOut(), 0u);
+  scenes.load(0);
+  runFrames(1);
+  scenes.load("Extra", LoadMode::Additive);
+  runFrames(1);
+  EXPECT_EQ(scenes.loadsCarriedOut(), 2u);
+  scenes.load("Nowhere");
+  runFrames(1);
+  EXPECT_EQ(scenes.loadsCarriedOut(), 2u);
+}
+
+TEST_F(SceneLoading, ResourcesAreTemplatesUnderTheTemplatesFolder) {
+  writeAsset("templates/Prefab/Box.json", R"({"root": {"name": "Box"}})");
+  const Node* box = world().loadResource("Prefab/Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->name(), "Box");
+  LogCapture log;
+  EXPECT_EQ(world().loadResource("Prefab/Missing"), nullptr);
+  EXPECT_EQ(world().loadResource("../build"), nullptr);  // nothing outside the asset folder
+  EXPECT_THAT(log.messages(LogLevel::Error), ElementsAre(testing::HasSubstr("no resource \"Prefab/Missing\""),
+                                                         testing::HasSubstr("no resource \"../build\"")));
+}
+
 Routine loadLevel(Scenes& scenes, std::vector<std::string>& marks) {
   std::shared_ptr<const AsyncOperation> op = scenes.loadInBackground("Level 1");
   marks.push_back(op->isDone() ? "done at once" : "loading");
