@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -14,7 +15,8 @@ const char* const kUsage =
     "                   [--track NAME]... [--set FIELD=VALUE]... [--ads-sdk reward=S|never|text=T]\n"
     "                   [--seconds S] [--fps N] [--report FILE|-] [--assets DIR] [--data-dir DIR]\n"
     "       airtime shot --scene NAME|FILE --out FILE.png [--vehicle TEMPLATE] [--spawn X,Y,Z,HEADING]\n"
-    "                    [--inputs FILE] [--seconds S] [--fps N] [--assets DIR] [--data-dir DIR]\n"
+    "                    [--inputs FILE] [--camera X,Y,Z,YAW,PITCH] [--seconds S] [--fps N]\n"
+    "                    [--assets DIR] [--data-dir DIR]\n"
     "       airtime --help\n";
 
 namespace {
@@ -35,17 +37,33 @@ bool parseNumber(std::string_view text, double& out, double min, double max) {
   return true;
 }
 
-bool parseSpawn(const std::string& text, Spawn& out) {
-  double v[4];
+// Exactly N numbers separated by commas.
+template <std::size_t N>
+bool parseNumbers(const std::string& text, std::array<float, N>& out) {
   std::size_t start = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     std::size_t comma = text.find(',', start);
-    if ((i < 3) != (comma != std::string::npos)) return false;
+    if ((i + 1 < N) != (comma != std::string::npos)) return false;
     std::string_view part(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
-    if (!parseNumber(part, v[i], -kMaxSpawnCoordinate, kMaxSpawnCoordinate)) return false;
+    double value = 0;
+    if (!parseNumber(part, value, -kMaxSpawnCoordinate, kMaxSpawnCoordinate)) return false;
+    out[i] = static_cast<float>(value);
     start = comma + 1;
   }
-  out = {{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])}, static_cast<float>(v[3])};
+  return true;
+}
+
+bool parseSpawn(const std::string& text, Spawn& out) {
+  std::array<float, 4> v{};
+  if (!parseNumbers(text, v)) return false;
+  out = {{v[0], v[1], v[2]}, v[3]};
+  return true;
+}
+
+bool parseCameraPose(const std::string& text, CameraPose& out) {
+  std::array<float, 5> v{};
+  if (!parseNumbers(text, v)) return false;
+  out = {{v[0], v[1], v[2]}, v[3], v[4]};
   return true;
 }
 
@@ -81,10 +99,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     const std::string& value = args[++i];
     bool shared = flag == "--assets" || flag == "--data-dir";
     bool shotFlag = flag == "--scene" || flag == "--seconds" || flag == "--fps" || flag == "--out" ||
-                    flag == "--spawn" || flag == "--vehicle" || flag == "--inputs";
+                    flag == "--spawn" || flag == "--vehicle" || flag == "--inputs" || flag == "--camera";
     if (cl.mode == CommandLine::Mode::Shot && !shared && !shotFlag)
       return fail(printable(flag, 80) + " does not belong to 'airtime shot'");
-    if (flag == "--out" && cl.mode != CommandLine::Mode::Shot) return fail("--out belongs to 'airtime shot'");
+    if ((flag == "--out" || flag == "--camera") && cl.mode != CommandLine::Mode::Shot)
+      return fail(flag + " belongs to 'airtime shot'");
     if (!shared && cl.mode == CommandLine::Mode::Play &&
         (flag == "--fps" || flag == "--report" || flag == "--vehicle" || flag == "--inputs" ||
          flag == "--track" || flag == "--set" || flag == "--ads-sdk"))
@@ -99,6 +118,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!parseNumber(value, cl.fps, kMinFps, kMaxFps)) return fail("--fps needs a number from 1 to 1000, got " + inQuotes(value));
     } else if (flag == "--out") {
       cl.outFile = value;
+    } else if (flag == "--camera") {
+      CameraPose pose;
+      if (!parseCameraPose(value, pose)) return fail("--camera needs X,Y,Z,YAW,PITCH, got " + inQuotes(value));
+      cl.camera = pose;
     } else if (flag == "--report") {
       cl.reportFile = value;
     } else if (flag == "--vehicle") {

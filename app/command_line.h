@@ -15,6 +15,13 @@ struct Spawn {
   float heading = 0.0f;  // degrees about up, 0 = +z
 };
 
+// Where `airtime shot` puts the main camera for its frame.
+struct CameraPose {
+  Vector3 position;
+  float yaw = 0.0f;    // degrees about up, 0 = +z
+  float pitch = 0.0f;  // degrees down from level
+};
+
 // A vehicle field set at the start of a run: --set FIELD=VALUE.
 struct FieldSetting {
   std::string field;
@@ -38,6 +45,7 @@ struct CommandLine {
   double fps = 60.0;
   std::string reportFile;     // run: where the JSON report goes; "-" for standard output
   std::string outFile;        // shot: the PNG written
+  std::optional<CameraPose> camera;  // shot: the main camera's pose for the frame, instead of where play left it
   std::string assetDir;       // empty: the game's own assets
   std::string dataDir;        // empty: the user's data folder
 };

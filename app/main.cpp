@@ -148,7 +148,9 @@ int shot(Engine& engine, const CommandLine& cl) {
   HeadlessOptions hooks;
   hooks.afterLoad = [&setup] { return setup.afterLoad(); };
   hooks.beforeFrame = [&setup] { return setup.beforeFrame(); };
-  ShotResult result = takeShot(engine, {cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile}, hooks);
+  ShotOptions options{cl.scene, cl.seconds, cl.fps, 1280, 720, cl.outFile};
+  if (cl.camera) options.camera = ShotCamera{cl.camera->position, cl.camera->yaw, cl.camera->pitch};
+  ShotResult result = takeShot(engine, options, hooks);
   if (!result.ok) {
     std::fprintf(stderr, "airtime: %s\n", printable(result.error).c_str());
     return 2;

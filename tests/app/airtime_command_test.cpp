@@ -126,6 +126,8 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
       {"run --scene X --out a.png", "--out belongs to 'airtime shot'"},
       {"run --scene X --touch", "--touch belongs to the game window ('airtime')"},
       {"shot --scene X --out a.png --touch", "--touch belongs to the game window ('airtime')"},
+      {"shot --scene X --out a.png --camera 1,2,3,4", "--camera needs X,Y,Z,YAW,PITCH, got \"1,2,3,4\""},
+      {"run --scene X --camera 1,2,3,4,5", "--camera belongs to 'airtime shot'"},
   };
   for (const auto& u : usage) {
     SCOPED_TRACE(u.args);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/log/printable.h"
@@ -121,14 +122,25 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
   float length_;
 };
 
+// What a sweep along the ground knows of it: a point of it, which way is up from it, how high above it a
+// contact counts as level with it, and a probe for the normal of a collider's face under a point.
+struct SweepFloor {
+  btVector3 point;
+  btVector3 up;
+  float height;
+  std::function<std::optional<btVector3>(const Collider&, const btVector3&)> faceUnder;
+};
+
 // Nearest hit of a sweep, skipping triggers and an ignored body; with a `minApproach`, also every surface whose
 // normal meets the sweep's direction less head-on than that (the cosine of the angle between the direction and
-// the reversed normal).
+// the reversed normal). With a floor, a contact level with the ground takes the normal of the face under it: a
+// sphere meeting the edge where two colliders lie flush reports the way from the edge to its centre, a fold
+// the ground does not have, while the foot of a ramp keeps its slope.
 class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
  public:
   SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignore,
-              std::optional<float> minApproach = std::nullopt)
-      : ClosestConvexResultCallback(from, to), ignore_(ignore), minApproach_(minApproach) {}
+              std::optional<float> minApproach = std::nullopt, const SweepFloor* floor = nullptr)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore), minApproach_(minApproach), floor_(floor) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return solidAndNotIgnored(proxy, ignore_) && ClosestConvexResultCallback::needsCollision(proxy);
   }
@@ -136,23 +148,26 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = colliderOf(r.m_hitCollisionObject, child);
     if (!c) return m_closestHitFraction;
+    if (!normalInWorldSpace)
+      r.m_hitNormalLocal = r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (floor_ && (r.m_hitPointLocal - floor_->point).dot(floor_->up) < floor_->height) {
+      if (auto face = floor_->faceUnder(*c, r.m_hitPointLocal)) r.m_hitNormalLocal = *face;
+    }
     if (minApproach_) {
-      btVector3 normal = normalInWorldSpace
-                             ? r.m_hitNormalLocal
-                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       btVector3 direction = m_convexToWorld - m_convexFromWorld;
-      if (normal.fuzzyZero() || direction.fuzzyZero() ||
-          -normal.normalized().dot(direction.normalized()) <= *minApproach_)
+      if (r.m_hitNormalLocal.fuzzyZero() || direction.fuzzyZero() ||
+          -r.m_hitNormalLocal.normalized().dot(direction.normalized()) <= *minApproach_)
         return m_closestHitFraction;
     }
     collider = c;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    return ClosestConvexResultCallback::addSingleResult(r, true);
   }
   Collider* collider = nullptr;
 
  private:
   const RigidBody* ignore_;
   std::optional<float> minApproach_;
+  const SweepFloor* floor_;
 };
 
 // The live rigid body a collider moves with, if any.
@@ -571,11 +586,12 @@ bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
 namespace {
 
 bool sweepSphere(btCollisionWorld& world, Vector3 from, Vector3 direction, float length, float radius,
-                 const RigidBody* ignore, std::optional<float> minApproach, RaycastHit& hit) {
+                 const RigidBody* ignore, std::optional<float> minApproach, const SweepFloor* floor,
+                 RaycastHit& hit) {
   btSphereShape sphere(radius);
   btTransform start(btQuaternion::getIdentity(), toBt(from));
   btTransform end(btQuaternion::getIdentity(), toBt(from + direction * length));
-  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore, minApproach);
+  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore, minApproach, floor);
   world.convexSweepTest(&sphere, start, end, filter);
   if (!filter.hasHit() || !filter.collider) return false;
   hit = closestHit(filter, length, filter.collider);
@@ -589,15 +605,23 @@ bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, flo
   if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
   hit = {};
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(*world_, from, direction, length, radius, ignore, std::nullopt, hit);
+  return sweepSphere(*world_, from, direction, length, radius, ignore, std::nullopt, nullptr, hit);
 }
 
 bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
-                                 const RigidBody* ignore, RaycastHit& hit) {
+                                 const RaycastHit& ground, const RigidBody* ignore, RaycastHit& hit) {
   hit = {};
   if (radius <= 0.0f || length <= 0.0f) return false;
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(*world_, from, direction, length, radius, ignore, minApproach, hit);
+  Vector3 up = ground.normal.normalized();
+  auto faceUnder = [this, up](const Collider& collider, const btVector3& point) -> std::optional<btVector3> {
+    RaycastHit face;
+    if (!raycastCollider(collider, fromBt(point) + up * kFaceProbe, up * -1.0f, 2.0f * kFaceProbe, face))
+      return std::nullopt;
+    return toBt(face.normal);
+  };
+  SweepFloor floor{toBt(ground.point), toBt(up), kFlushHeight, faceUnder};
+  return sweepSphere(*world_, from, direction, length, radius, ignore, minApproach, &floor, hit);
 }
 
 namespace {

@@ -36,9 +36,14 @@ class BulletPhysics final : public Physics, public EngineSystem {
   bool castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
                  RaycastHit& hit);
   // The same sweep of a sphere (radius > 0) that only meets surfaces it runs into more head-on than
-  // `minApproach`: those whose reversed normal makes a cosine above it with the direction.
+  // `minApproach`: those whose reversed normal makes a cosine above it with the direction. What it meets
+  // within kFlushHeight of the plane of `ground` (the hit under the wheel) is judged by the face under the
+  // point met: the seam where one collider's top meets the next, flush with it, is more ground, not a step,
+  // while the foot of a slope is the slope.
+  static constexpr float kFlushHeight = 0.02f;
+  static constexpr float kFaceProbe = 0.05f;  // how far above and below the point met the face is looked for
   bool castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
-                    const RigidBody* ignore, RaycastHit& hit);
+                    const RaycastHit& ground, const RigidBody* ignore, RaycastHit& hit);
   // A ray against one collider.
   bool raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit);

@@ -128,6 +128,11 @@ void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<int> trian
   shapeChanged();
 }
 
+void MeshCollider::setSharedMesh(Mesh* mesh) {
+  mesh_ = mesh;
+  shapeChanged();
+}
+
 void MeshCollider::setConvex(bool convex) {
   convex_ = convex;
   shapeChanged();
@@ -137,6 +142,7 @@ void MeshCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
   field(f, "vertices", vertices_);
   field(f, "triangles", triangles_);
+  field(f, "mesh", mesh_);
   field(f, "convex", convex_);
 }
 

@@ -80,6 +80,20 @@ std::unique_ptr<Asset> loadMaterial(AssetStore& assets, const std::filesystem::p
     if (it == std::end(kBlendModeNames)) fault(file, "/blendMode", "expected Opaque, Cutout, Transparent or Additive");
     material->blendMode = static_cast<BlendMode>(it - std::begin(kBlendModeNames));
   }
+  if (doc.contains("shader")) {
+    const json& shader = doc["shader"];
+    auto it = shader.is_string() ? std::find(std::begin(kMaterialShaderNames), std::end(kMaterialShaderNames),
+                                             shader.get<std::string>())
+                                 : std::end(kMaterialShaderNames);
+    if (it == std::end(kMaterialShaderNames)) fault(file, "/shader", "expected Standard or Water");
+    material->shader = static_cast<MaterialShader>(it - std::begin(kMaterialShaderNames));
+  }
+  for (auto [key, target] :
+       {std::pair{"tiling", &material->textureScale}, std::pair{"offset", &material->textureOffset}}) {
+    if (!doc.contains(key)) continue;
+    auto uv = numbers<2>(doc[key], file, std::string("/") + key);
+    *target = {uv[0], uv[1]};
+  }
   if (doc.contains("texture")) {
     const json& ref = doc["texture"];
     std::string text = ref.is_string() ? ref.get<std::string>() : "";

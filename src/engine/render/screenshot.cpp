@@ -4,6 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
+#include "platform/node.h"
+#include "platform/quaternion.h"
+#include "platform/render.h"
 
 namespace airtime {
 
@@ -19,6 +22,14 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOp
   if (!played.loaded) {
     shot.error = played.error;
     return shot;
+  }
+  if (options.camera) {
+    Camera* main = Camera::main(engine.world());
+    if (main == nullptr) {
+      shot.error = "the scene has no camera to place";
+      return shot;
+    }
+    main->node().setPositionAndRotation(options.camera->position, euler(options.camera->pitch, options.camera->yaw, 0));
   }
   useOffscreenVideoWithoutDisplay();
   Renderer renderer(engine.world(), {options.width, options.height, "Airtime", false, true, options.gles});
