@@ -216,8 +216,9 @@ TEST_F(PieceTemplates, EveryPieceDrawsCollidesWhereItIsDrawnAndHasWhatMakesIt) {
           ASSERT_NE(filter->mesh(), nullptr) << n->name();
           EXPECT_FALSE(filter->mesh()->triangles().empty()) << n->name();
           // Textured meshes carry the uv their texture is laid by.
-          if (renderer->material() != nullptr && renderer->material()->mainTexture() != nullptr)
+          if (renderer->material() != nullptr && renderer->material()->mainTexture() != nullptr) {
             EXPECT_EQ(filter->mesh()->uv().size(), filter->mesh()->vertices().size()) << n->name();
+          }
         }
       }
     }

@@ -47,7 +47,9 @@ TEST_F(PieceGallery, TheCarDrivesTheStraightAndRoundTheBankedTurnWithoutCrashing
     // Tilted by the bank, never beyond it: no roll past 40 degrees, no pitch past 25.
     EXPECT_LT(std::fabs(signedAngle(rotation(s, 2))), 40.0);
     EXPECT_LT(std::fabs(signedAngle(rotation(s, 0))), 25.0);
-    if (s["t"] > 1.0) EXPECT_TRUE(s["vehicle"]["oneGrounded"].get<bool>());
+    if (s["t"] > 1.0) {
+      EXPECT_TRUE(s["vehicle"]["oneGrounded"].get<bool>());
+    }
     highest = std::max(highest, at(s, 1));
   }
   EXPECT_GT(highest, 1.0) << "it rode up the bank";
@@ -93,10 +95,14 @@ TEST_F(PieceGallery, TheHillTerrainsTriangleMeshHoldsTheCarUpAndCarriesItDownToT
   for (const json& s : samples) {
     SCOPED_TRACE(s["t"].get<double>());
     double t = s["t"];
-    if (t >= 1.0 && t <= 1.5) EXPECT_GT(at(s, 1), 7.5) << "resting on the hilltop";
+    if (t >= 1.0 && t <= 1.5) {
+      EXPECT_GT(at(s, 1), 7.5) << "resting on the hilltop";
+    }
     EXPECT_GT(at(s, 1), -0.5) << "never through the ground";
     EXPECT_FALSE(s["vehicle"]["crashing"].get<bool>());
-    if (t >= 1.0) EXPECT_TRUE(s["vehicle"]["oneGrounded"].get<bool>());
+    if (t >= 1.0) {
+      EXPECT_TRUE(s["vehicle"]["oneGrounded"].get<bool>());
+    }
   }
   const json& last = samples.back();
   EXPECT_GT(at(last, 0), -40.0) << "past the terrain's eastern edge";

@@ -29,7 +29,7 @@ struct ShotOptions {
   int height = 720;
   std::string pngFile;  // empty: keep the pixels only
   bool gles = false;    // draw with OpenGL ES 3.0 and GLSL ES 3.00
-  std::optional<ShotCamera> camera;  // moves the main camera there once the play is over
+  std::optional<ShotCamera> camera = std::nullopt;  // moves the main camera there once the play is over
 };
 
 struct ShotResult {
