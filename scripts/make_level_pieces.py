@@ -840,9 +840,11 @@ def gates():
          [node("EndLevel Trigger", position=[0, 3, 0], components=[box_collider([GATE_WIDTH, 6, 2], trigger=True)])])
     gate("checkpoint", "Checkpoint",
          "An arch over a 16 m wide way with a blue banner reading \"CHECKPOINT\", centred on the origin, and a "
-         "trigger volume named \"Checkpoint Trigger\" across the way (16 x 6 x 2 m).",
+         "trigger volume named \"Checkpoint Trigger\" across the way (16 x 6 x 2 m) that makes the gate the "
+         "level's spawn point, facing +z, once a vehicle drives through.",
          "CHECKPOINT", None, "#2a62c8",
-         [node("Checkpoint Trigger", position=[0, 3, 0], components=[box_collider([GATE_WIDTH, 6, 2], trigger=True)])])
+         [node("Checkpoint Trigger", position=[0, 3, 0],
+               components=[box_collider([GATE_WIDTH, 6, 2], trigger=True), {"type": "Checkpoint"}])])
 
 
 def arrow_sign():

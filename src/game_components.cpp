@@ -12,6 +12,7 @@
 #include "ads/yin_si.h"
 #include "camera/camera_script2.h"
 #include "flow/check_touch.h"
+#include "flow/checkpoint.h"
 #include "flow/end_game.h"
 #include "flow/fixed_position.h"
 #include "flow/fps_display.h"
@@ -89,6 +90,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WaterScript>("WaterScript");
   registry.add<PlatformMover>("PlatformMover");
   registry.add<RepairPad>("RepairPad");
+  registry.add<Checkpoint>("Checkpoint");
   registry.add<CameraScript>("CameraScript");
   registry.add<CameraScript_2>("CameraScript_2");
   registry.add<VehicleWatcher>("VehicleWatcher");

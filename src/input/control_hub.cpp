@@ -46,6 +46,13 @@ void ControlHub::visitFields(FieldVisitor& f) {
   field(f, "restartButton", restartButton);
 }
 
+void ControlHub::moveSpawnPoint(Vector3 position, Vector3 forward) {
+  spawnPointSet = position;
+  spawnRotation = forward;
+  published().spawnPoint = position;
+  published().spawnRot = forward;
+}
+
 void ControlHub::onStart() {
   ControlValues& out = published();
   out.accelAxisStatic = accelAxis;

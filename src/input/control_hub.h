@@ -69,6 +69,9 @@ class ControlHub : public Component {
   // The physics step follows the time scale, so slow motion stays as smooth as normal speed.
   void onGui() override;
 
+  // Where a respawn and a fall out of the world put the vehicle from now on, and the way it then faces.
+  void moveSpawnPoint(Vector3 position, Vector3 forward);
+
  protected:
   // The class's own published set.
   virtual ControlValues& published() = 0;

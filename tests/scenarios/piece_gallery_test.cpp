@@ -4,6 +4,7 @@
 // triangle mesh holds it up on a hilltop and carries it down to the flat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -27,18 +28,20 @@ class PieceGallery : public testing::Test {
   json run(const json& keys, double seconds, const std::string& args = "") {
     return runScene("Piece Gallery", data_, keys, seconds, args);
   }
+  // From the start at (0, 1, -25): about 10 m/s up the road, a steady right-hand steer through the quarter
+  // turn (z = 30 to 60), then straight on along x through the checkpoint at (40, 0, 60), passed at t = 13.7 s.
+  static json roundTheTurn() {
+    return json::array({{{"t", 0.0}, {"accel", 0.0}},
+                        {{"t", 1.0}, {"accel", 0.7}},
+                        {{"t", 3.5}, {"accel", 0.3}},
+                        {{"t", 8.6}, {"steer", 0.33}},
+                        {{"t", 13.0}, {"steer", 0.0}}});
+  }
   TempDir data_;
 };
 
 TEST_F(PieceGallery, TheCarDrivesTheStraightAndRoundTheBankedTurnWithoutCrashing) {
-  // From the start at (0, 1, -25): about 10 m/s up the road, a steady right-hand steer through the quarter
-  // turn (z = 30 to 60), then straight on along x.
-  json keys = json::array({{{"t", 0.0}, {"accel", 0.0}},
-                           {{"t", 1.0}, {"accel", 0.7}},
-                           {{"t", 3.5}, {"accel", 0.3}},
-                           {{"t", 8.6}, {"steer", 0.33}},
-                           {{"t", 13.0}, {"steer", 0.0}}});
-  json samples = run(keys, 15.0);
+  json samples = run(roundTheTurn(), 15.0);
   ASSERT_FALSE(samples.empty());
   double highest = 0;
   for (const json& s : samples) {
@@ -57,6 +60,26 @@ TEST_F(PieceGallery, TheCarDrivesTheStraightAndRoundTheBankedTurnWithoutCrashing
   EXPECT_NEAR(signedAngle(rotation(last, 1)), 90.0, 15.0) << "heading along +x out of the turn";
   EXPECT_GT(at(last, 0), 45.0) << "through the checkpoint at x = 40";
   EXPECT_NEAR(at(last, 2), 60.0, 5.0) << "on the road along z = 60";
+}
+
+TEST_F(PieceGallery, ARespawnReturnsTheCarToTheLastCheckpointItPassed) {
+  struct Case {
+    double respawnAt;
+    double x, z, heading;  // where the car comes back, facing (degrees about up)
+  };
+  for (Case c : {Case{5.0, 0, -25, 0}, Case{15.0, 40, 60, 90}}) {
+    SCOPED_TRACE(c.respawnAt);
+    json keys = roundTheTurn();
+    keys.push_back({{"t", c.respawnAt}, {"buttons", {"Respawn"}}});
+    keys.push_back({{"t", c.respawnAt + 0.1}, {"buttons", json::array()}});
+    std::stable_sort(keys.begin(), keys.end(), [](const json& a, const json& b) { return a["t"] < b["t"]; });
+    json samples = run(keys, c.respawnAt + 0.2);
+    ASSERT_FALSE(samples.empty());
+    const json& last = samples.back();
+    EXPECT_NEAR(at(last, 0), c.x, 0.5);
+    EXPECT_NEAR(at(last, 2), c.z, 0.5);
+    EXPECT_NEAR(signedAngle(rotation(last, 1)), c.heading, 2.0);
+  }
 }
 
 TEST_F(PieceGallery, AtFullThrottleTheCarClearsTheJumpLineLandsAndRunsOnOverTheTileSeams) {
