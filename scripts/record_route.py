@@ -9,7 +9,7 @@ from the start with the keys chosen so far, so the last run, which reaches the l
 the input file replays. Run it again after a change to the level or to the vehicle has broken the route.
 
 A plan (JSON):
-    {"scene": "Ridge Run", "step": 0.25, "seconds": 240, "args": ["--vehicle", "rwd_car"],
+    {"scene": "Ridge Run", "step": 0.25, "seconds": 240, "args": ["--vehicle", "RWD Car"],
      "waypoints": [{"at": [0, 120], "speed": 20}, {"at": [40, 200], "speed": 14, "reach": 6,
                    "buttons": ["Boost"]}, ...]}
 `at` is a point on the ground (x, z); the driver turns to the next waypoint once within `reach` metres (8 unless
