@@ -21,7 +21,8 @@ using nlohmann::json;
 const std::filesystem::path kRoute = std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes" / "spike_gauntlet.json";
 
 // A leg runs along one world axis (0 = x, 2 = z) on a road centred on `across` of the other axis, from
-// `from` to `to`; its row of strips covers `row` to `row` + 3 m, its repair pad `pad` ± 3 m.
+// `from` to `to`; its row of strips covers `row` to `row` + 3 m, its repair pad's volume `pad` ± 3 m. Positions
+// are the car's middle, some 2 m behind its nose.
 struct Leg {
   const char* name;
   int axis;
@@ -44,7 +45,7 @@ class SpikeGauntletRoute : public testing::TestWithParam<Leg> {
  protected:
   static void SetUpTestSuite() {
     TempDir data;
-    samples_ = new json(runScene("Spike Gauntlet", data, json::parse(readBytes(kRoute))["keys"], 120.0));
+    samples_ = new json(runScene("Spike Gauntlet", data, json::parse(readBytes(kRoute))["keys"], 90.0));
   }
   static void TearDownTestSuite() {
     delete samples_;
@@ -65,12 +66,13 @@ TEST_P(SpikeGauntletRoute, TheSlalomIsMissedTheRowPopsEveryTyreAndThePadMendsThe
     double along = v["position"][leg.axis].get<double>();
     double side = v["position"][2 - leg.axis].get<double>();
     if (std::abs(side - leg.across) > 6.0 || along < leg.from || along > leg.to) continue;
+    // Its nose is on the row's strips 2 m before its middle, in the pad's volume 5 m before the pad's middle.
     int popped = poppedTyres(v);
     ASSERT_EQ(v["wheelStates"].size(), 4u);
     if (along < leg.row - 3.0) {
       ++before;
       EXPECT_EQ(popped, 0) << leg.name << " leg, before its row, at " << along << " (t = " << s["t"] << ")";
-    } else if (along > leg.row + 6.0 && along < leg.pad - 4.0) {
+    } else if (along > leg.row + 6.0 && along < leg.pad - 6.0) {
       ++between;
       EXPECT_EQ(popped, 4) << leg.name << " leg, between its row and its pad, at " << along << " (t = " << s["t"] << ")";
     } else if (along > leg.pad + 4.0) {
@@ -85,7 +87,7 @@ TEST_P(SpikeGauntletRoute, TheSlalomIsMissedTheRowPopsEveryTyreAndThePadMendsThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, SpikeGauntletRoute, testing::ValuesIn(kLegs),
-                         [](const testing::TestParamInfo<Leg>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Leg>& leg) { return std::string(leg.param.name); });
 
 }  // namespace
 }  // namespace airtime
