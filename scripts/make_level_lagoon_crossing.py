@@ -185,25 +185,44 @@ def ground():
     return nodes, water
 
 
+def palm(position, yaw, lean, label):
+    """A palm of primitives: a leaning trunk (its only collider) under a crown of drooping fronds."""
+    trunk_height = 7.0
+    fronds = [{"name": f"Frond {k}", "position": [round(2.1 * math.sin(math.radians(60 * k)), 3), -0.5,
+                                                  round(2.1 * math.cos(math.radians(60 * k)), 3)],
+               "rotation": [22, 60 * k, 0],
+               "components": [{"type": "MeshRenderer", "primitive": "Box", "size": [1.1, 0.12, 4.4],
+                               "_Color": "#3f9440" if k % 2 else "#5aad3c"}]} for k in range(6)]
+    crown = {"name": "Crown", "position": [0, trunk_height, 0], "children": fronds + [
+        {"name": "Coconuts", "position": [0, -0.35, 0], "components": [
+            {"type": "MeshRenderer", "primitive": "Sphere", "size": [0.9, 0.6, 0.9], "_Color": "#6a4a22"}]}]}
+    trunk = {"name": "Trunk", "position": [0, trunk_height / 2, 0], "components": [
+        {"type": "BoxCollider", "size": [0.5, trunk_height, 0.5]},
+        {"type": "MeshRenderer", "primitive": "Cylinder", "size": [0.5, trunk_height, 0.5], "_Color": "#9a7a52"}]}
+    return {"name": label, "position": position, "rotation": [0, yaw, lean], "children": [trunk, crown]}
+
+
 def scenery(centre_line, water):
-    """Trees and rocks scattered over the dry tiles, clear of the road."""
+    """Palms on the tiles beside the water, pines further off, and rocks, scattered clear of the road."""
     rng = random.Random(9)
     nodes = []
     for x in XS:
         for z in ZS:
             if (x, z) in water:
                 continue
+            shore = any((x + dx, z + dz) in water for dx in (-TILE, 0, TILE) for dz in (-TILE, 0, TILE))
             for k in range(3):
                 p = (x + rng.uniform(-18, 18), z + rng.uniform(-18, 18))
                 if distance_to_line(p, centre_line) < 16:
                     continue
-                if k < 2:
-                    nodes.append(piece("tree", [round(p[0], 2), 0, round(p[1], 2)], round(rng.uniform(0, 360)),
-                                       label=f"Tree {x} {z} {k}"))
+                at, yaw = [round(p[0], 2), 0, round(p[1], 2)], round(rng.uniform(0, 360))
+                if k < 2 and shore:
+                    nodes.append(palm(at, yaw, round(rng.uniform(3, 9)), f"Palm {x} {z} {k}"))
+                elif k < 2:
+                    nodes.append(piece("tree", at, yaw, label=f"Tree {x} {z} {k}"))
                 else:
                     s = round(rng.uniform(0.7, 1.6), 2)
-                    nodes.append(piece("rock", [round(p[0], 2), 0, round(p[1], 2)], round(rng.uniform(0, 360)),
-                                       label=f"Rock {x} {z}", scale=[s, s, s]))
+                    nodes.append(piece("rock", at, yaw, label=f"Rock {x} {z}", scale=[s, s, s]))
     return nodes
 
 
