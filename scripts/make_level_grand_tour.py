@@ -146,9 +146,10 @@ def course():
     t.turn_left("road_curve", "Curve Left", 25, barrier_radius=31.5)
     t.straight(2, "River Run-in")
     marks["river"] = t.at(20)  # the bridge's middle, the river tile's centre
-    # The road runs on over the river tile's flat grass up to the bridge's ends (13 m either side of its middle).
-    t.put("road_straight", label="Bridge Approach South", scale=[1, 1, 0.35])
-    t.put("road_straight", 33, label="Bridge Approach North", scale=[1, 1, 0.35])
+    # The road runs on over the river tile's flat grass up to the bridge's ends (13 m either side of its middle),
+    # 3 cm up: that grass lies at y = 0, not lower as a ground tile's does.
+    t.put("road_straight", label="Bridge Approach South", scale=[1, 1, 0.35], y=0.03)
+    t.put("road_straight", 33, label="Bridge Approach North", scale=[1, 1, 0.35], y=0.03)
     t.advance(TILE)
     t.straight(1, "River Run-out")
     t.put("checkpoint", -10, label="Checkpoint 4")
