@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/gui/imgui_layer.h"
 #include "engine/render/renderer.h"
 #include "platform/node.h"
 #include "platform/quaternion.h"
@@ -38,6 +39,10 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOp
     return shot;
   }
   renderer.render();
+  // The menus and buttons over the scene: the last frame's retained widgets, as the window would show them.
+  ImGuiLayer gui(renderer, engine.gui());
+  gui.beginFrame();
+  gui.render();
   shot.width = renderer.width();
   shot.height = renderer.height();
   shot.drawCalls = renderer.drawCalls();
