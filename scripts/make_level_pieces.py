@@ -40,6 +40,8 @@ ARROW = "@materials/piece_arrow.material.json"
 REPAIR = "@materials/piece_repair.material.json"
 POOL_TILES = "@materials/piece_pool_tiles.material.json"
 WATER = "@materials/water.material.json"
+ASPHALT = "@materials/piece_asphalt.material.json"
+HARBOUR_WATER = "@materials/harbour_water.material.json"
 
 
 # --- Vector helpers ---------------------------------------------------------------------------------------
@@ -443,14 +445,58 @@ def half_pipe():
 
 # --- Ground -----------------------------------------------------------------------------------------------
 
+def flat_tile(file_name, title, about, material):
+    template(file_name, title, about, node(title, components=[
+        box_collider([TILE, 1.0, TILE], [0, -0.5, 0]),
+        # Its top face only (the sides of tiles laid edge to edge would show through the seams), a little
+        # under the surfaces that lie on it.
+        box_renderer([TILE, 0, TILE], material, center=[0, -GRASS_DROP, 0], primitive="Plane")]))
+
+
 def ground_tile():
-    template("ground_tile", "Ground Tile",
-             "A 40 m square of grass centred on the origin, its top at y = 0; tiles laid 40 m apart make a field.",
-             node("Ground Tile", components=[
-                 box_collider([TILE, 1.0, TILE], [0, -0.5, 0]),
-                 # Its top face only (the sides of tiles laid edge to edge would show through the seams), a
-                 # little under the surfaces that lie on it.
-                 box_renderer([TILE, 0, TILE], GRASS, center=[0, -GRASS_DROP, 0], primitive="Plane")]))
+    flat_tile("ground_tile", "Ground Tile",
+              "A 40 m square of grass centred on the origin, its top at y = 0; tiles laid 40 m apart make a field.",
+              GRASS)
+    flat_tile("paving_tile", "Paving Tile",
+              "A 40 m square of concrete paving centred on the origin, its top at y = 0, laid as ground tiles are "
+              "(a quay, a yard).", CONCRETE)
+    flat_tile("asphalt_tile", "Asphalt Tile",
+              "A 40 m square of plain asphalt centred on the origin, its top at y = 0, laid as ground tiles are "
+              "(a car park, a drift field; stretched, its texture keeps its size).", ASPHALT)
+
+
+def harbour_water():
+    # Open water below a quay: the surface 1.5 m under the paving and a bed 6 m down, so a car that goes over
+    # the edge floats (and can be brought back to the spawn point) instead of falling out of the world.
+    surface, bed = -1.5, -6.0
+    children = [
+        solid_box("Sea Bed", [-TILE / 2, bed - 1.0, -TILE / 2], [TILE / 2, bed, TILE / 2], color="#2c3a3e"),
+        node("Water", layer=4, position=[0, (surface + bed) / 2, 0], components=[
+            box_collider([TILE, surface - bed, TILE], trigger=True), {"type": "WaterScript", "flow": [0, 0, 0]}]),
+        node("Water Surface", layer=4, position=[0, surface, 0], components=[
+            box_renderer([TILE, 0, TILE], HARBOUR_WATER, primitive="Plane")]),
+    ]
+    template("harbour_water", "Harbour Water",
+             "A 40 m square of still, grey-blue harbour water centred on the origin, its surface 1.5 m under "
+             "y = 0 and its bed 6 m down, laid as ground tiles are beyond a quay (the quay's wall is the "
+             "level's).", node("Harbour Water", children=children))
+
+
+def container():
+    # A 12 m shipping container on the origin, its doors at +z; a scene recolours the body of a copy of it
+    # (its "Body" node's _Color) for another shipping line.
+    length, width, height = 12.0, 2.4, 2.6
+    children = [node("Body", position=[0, height / 2, 0], components=[
+        box_collider([width, height, length]), box_renderer([width, height, length], color="#b8452e")])]
+    for k in range(9):
+        z = -length / 2 + 0.6 + k * (length - 1.2) / 8
+        children.append(node(f"Rib {k}", position=[0, height / 2, z], components=[
+            box_renderer([width + 0.06, height - 0.1, 0.12], color="#5a2a20")]))
+    children.append(node("Doors", position=[0, height / 2, length / 2 + 0.02], components=[
+        box_renderer([width - 0.2, height - 0.2, 0.04], color="#4a4a4a")]))
+    template("container", "Container",
+             "A shipping container 12 m long (along z), 2.4 m wide and 2.6 m high standing on the origin, rust "
+             "red with dark ribs, its doors at +z; it collides as one box.", node("Container", children=children))
 
 
 def terrain():
@@ -488,6 +534,51 @@ def terrain():
              "(8 m and 5 m high, no side steeper than about 25 degrees) and a saddle, flat along its edges so "
              "ground tiles meet it. Its collider is its triangle mesh.",
              node("Hill Terrain", components=drawn(ref, GRASS) + [mesh_collider(ref)]))
+
+
+def terrain_hill_country():
+    # Hill Country's ground: its heightfield and the road over it, as scripts/hill_country_terrain.py works
+    # them out (the level script lays its course along the same road).
+    import hill_country_terrain as hc
+    heights, near = hc.height_grid()
+    n = len(heights) - 1
+    m = Mesh()
+    grid = []
+    for i in range(n + 1):
+        row = []
+        for j in range(n + 1):
+            x, z = -hc.SIZE / 2 + j * hc.CELL, -hc.SIZE / 2 + i * hc.CELL
+            y = heights[i][j]
+            # Lush in the valleys, drier on the tops, a worn verge along the road.
+            dry = min(1.0, y / 22.0)
+            verge = near[i][j] * 0.35
+            color = (lerp(lerp(0.95, 1.25, dry), 1.2, verge), lerp(1.05, 0.95, verge), lerp(lerp(0.95, 0.6, dry), 0.75, verge), 1)
+            row.append(m.vertex([x, y, z], (x, z), color))
+        grid.append(row)
+    for i in range(n):
+        for j in range(n):
+            m.quad(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1], [0, 1, 0])
+    ground_ref = mesh_asset("piece_terrain_hill_country", m)
+    road = Mesh()
+    rows = []
+    across = [-hc.ROAD_HALF, -hc.ROAD_HALF / 2, 0.0, hc.ROAD_HALF / 2, hc.ROAD_HALF]
+    for k in range(len(hc.ROAD)):
+        (x, _, z), heading = hc.road_at(k * hc.STEP)
+        h = math.radians(heading)
+        rx, rz = math.cos(h), -math.sin(h)  # the road's right
+        rows.append([road.vertex([x + rx * a, hc.height_at(heights, x + rx * a, z + rz * a) + hc.ROAD_LIFT, z + rz * a],
+                                 (a + hc.ROAD_HALF, k * hc.STEP)) for a in across])
+    for k in range(len(rows) - 1):
+        for a in range(len(across) - 1):
+            road.quad(rows[k][a], rows[k + 1][a], rows[k + 1][a + 1], rows[k][a + 1], [0, 1, 0])
+    road_ref = mesh_asset("piece_terrain_hill_country_road", road)
+    template("terrain_hill_country", "Hill Country Terrain",
+             f"A {hc.SIZE:.0f} m square of rolling hills centred on the origin, in place of ground tiles, with a "
+             f"road {2 * hc.ROAD_HALF:.0f} m wide and {hc.LENGTH:.0f} m long winding over them from (0, 0, -250) in "
+             "the south to (175, 0, 250) in the north (scripts/hill_country_terrain.py says where); flat along its "
+             "edges so ground tiles meet it. Its collider is its triangle mesh; the road is drawn on it.",
+             node("Hill Country Terrain", components=drawn(ground_ref, GRASS) + [mesh_collider(ground_ref)],
+                  children=[node("Road", components=drawn(road_ref, ROAD))]))
 
 
 # --- Water ------------------------------------------------------------------------------------------------
@@ -847,15 +938,19 @@ def gates():
                components=[box_collider([GATE_WIDTH, 6, 2], trigger=True), {"type": "Checkpoint"}])])
 
 
-def arrow_sign():
+def arrow_sign(left=False):
     m = Mesh()
     w, h, y0 = 3.0, 1.2, 1.4
-    # The picture on the front (facing -z), plain on the back: uv over the board's width and height in metres.
-    idx = [m.vertex(p, (p[0] + w / 2, p[1] - y0)) for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
+    # The picture on the front (facing -z), plain on the back: uv over the board's width and height in metres,
+    # mirrored for the sign pointing left.
+    idx = [m.vertex(p, ((w / 2 - p[0]) if left else (p[0] + w / 2), p[1] - y0))
+           for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
     m.quad(*idx, [0, 0, -1])
-    board_ref = mesh_asset("piece_arrow_sign_face", m)
-    template("arrow_sign", "Arrow Sign",
-             "A red board 3 m wide and 1.2 m high with two white chevrons pointing to its right (+x), on two "
+    suffix = "_left" if left else ""
+    board_ref = mesh_asset("piece_arrow_sign_face" + suffix, m)
+    side = "left (-x)" if left else "right (+x)"
+    template("arrow_sign" + suffix, "Arrow Sign Left" if left else "Arrow Sign",
+             f"A red board 3 m wide and 1.2 m high with two white chevrons pointing to its {side}, on two "
              "posts, standing on the origin and facing -z.",
              node("Arrow Sign", components=drawn(board_ref, ARROW) + [box_collider([w, h + y0, 0.12], [0, (h + y0) / 2, 0])],
                   children=[
@@ -873,7 +968,10 @@ def main():
     ramps()
     half_pipe()
     ground_tile()
+    harbour_water()
+    container()
     terrain()
+    terrain_hill_country()
     pool()
     river(False)
     river(True)
@@ -886,6 +984,7 @@ def main():
     rock()
     gates()
     arrow_sign()
+    arrow_sign(left=True)
     for name, mesh in MESHES.items():
         (ROOT / "assets" / "meshes" / f"{name}.mesh.json").write_text(json.dumps(mesh.json(), separators=(",", ":")) + "\n")
     folder = ROOT / "assets" / "templates" / "pieces"

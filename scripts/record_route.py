@@ -6,7 +6,10 @@ The driver looks at the vehicle every `step` seconds of the run and sets the key
 towards the next waypoint in proportion to the heading error and holds the waypoint's speed with the
 accelerator (a negative accelerator brakes), with the waypoint's buttons held down. Each look is a whole run
 from the start with the keys chosen so far, so the last run, which reaches the level's end, is exactly what
-the input file replays. Run it again after a change to the level or to the vehicle has broken the route.
+the input file replays. To save runs, each run goes LOOK_AHEAD seconds further with the keys held and the
+driver reads the report's samples (one every 0.1 s) for the following looks, until it wants a change: the
+samples before that change are what runs to those times would have ended on. Run it again after a change to
+the level or to the vehicle has broken the route.
 
 A plan (JSON):
     {"scene": "Ridge Run", "step": 0.25, "seconds": 240, "args": ["--vehicle", "RWD Car"],
@@ -26,6 +29,8 @@ import subprocess
 import sys
 import tempfile
 
+LOOK_AHEAD = 3.0  # seconds each run goes on past the look it was started for
+
 
 def airtime_run(airtime, plan, keys, seconds, scratch):
     inputs = os.path.join(scratch, "inputs.json")
@@ -36,7 +41,7 @@ def airtime_run(airtime, plan, keys, seconds, scratch):
                "--report", report, "--data-dir", os.path.join(scratch, "data")] + plan.get("args", [])
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(report) as f:
-        return json.load(f)["final"]
+        return json.load(f)
 
 
 def level_ended(sample):
@@ -77,7 +82,8 @@ class Driver:
         steer = max(-1.0, min(1.0, error / self.gain)) if grounded else 0.0
         speed = vehicle["forwardSpeed"]
         accel = max(-1.0, min(1.0, 0.3 + 0.25 * (wp.get("speed", 15.0) - speed)))
-        return {"accel": round(accel, 2), "steer": round(steer, 2), "buttons": wp.get("buttons", [])}
+        # In tenths: the keys then hold still for a while on a straight, and a run looks further ahead.
+        return {"accel": round(accel, 1), "steer": round(steer, 1), "buttons": wp.get("buttons", [])}
 
 
 def record(plan, airtime):
@@ -89,15 +95,23 @@ def record(plan, airtime):
     t = 1.0  # the drop from the spawn point
     with tempfile.TemporaryDirectory() as scratch:
         while t <= limit:
-            sample = airtime_run(airtime, plan, keys, t, scratch)
-            if level_ended(sample):
-                return keys, t
-            wanted = driver.keys(sample)
-            changed = {k: v for k, v in wanted.items() if held.get(k) != v}
-            if changed:
-                keys.append({"t": round(t, 3), **changed})
-                held.update(changed)
-            t += step
+            report = airtime_run(airtime, plan, keys, min(t + LOOK_AHEAD, limit), scratch)
+            by_time = {round(sample["t"], 3): sample for sample in report["samples"]}
+            if round(t, 3) not in by_time:  # a step off the samples' 0.1 s grid: a run that ends there
+                by_time = {round(t, 3): airtime_run(airtime, plan, keys, t, scratch)["final"]}
+            while t <= limit:
+                sample = by_time.get(round(t, 3))
+                if sample is None:
+                    break  # past this run's end, or between its samples: run again to here
+                if level_ended(sample):
+                    return keys, t
+                wanted = driver.keys(sample)
+                changed = {k: v for k, v in wanted.items() if held.get(k) != v}
+                t += step
+                if changed:
+                    keys.append({"t": round(t - step, 3), **changed})
+                    held.update(changed)
+                    break
             print(f"\r{t:7.2f} s  waypoint {driver.index + 1}/{len(driver.waypoints)}", end="", file=sys.stderr)
     raise SystemExit(f"\nno level end within {limit} s (last waypoint reached: {driver.index + 1})")
 

@@ -116,6 +116,12 @@ void expectGate(Node& root) {
   EXPECT_EQ(words, 2) << "the banner's words on both sides";
 }
 
+void expectTexturedFace(Node& root) {
+  const Material* face = root.getComponent<MeshRenderer>()->material();
+  ASSERT_NE(face, nullptr);
+  EXPECT_NE(face->mainTexture(), nullptr);
+}
+
 const PieceCase kPieces[] = {
     {"road_straight", {{0, 10, 0.0f}, {0, 19.5f, 0.0f}}, nullptr},
     {"road_curve", {{7.32f, 17.68f, 0.0f}, {25, 0, std::nullopt}}, expectMeshCollider},
@@ -134,6 +140,14 @@ const PieceCase kPieces[] = {
      }},
     {"ground_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
     {"terrain_hills", {{-10, 8, 8.0f, 0.1f}, {39, 39, 0.0f}}, expectMeshCollider},
+    // Hill Country's ground: the road on its first crest, a hilltop away from it, flat at its corner.
+    {"terrain_hill_country", {{-170.12f, -68.58f, 16.71f, 0.05f}, {110, -200, 29.99f, 0.05f}, {255, 255, 0.0f}},
+     expectMeshCollider},
+    {"paving_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
+    {"asphalt_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
+    // The water's surface 1.5 m down lets the ray through to the bed 6 m down.
+    {"harbour_water", {{0, 0, -6.0f}, {19.5f, 19.5f, -6.0f}}, expectWater},
+    {"container", {{0, 0, 2.6f}, {0, 5.9f, 2.6f}, {1.5f, 0, std::nullopt}}, nullptr},
     {"pool", {{15, 0, 0}, {0, 5, -3}}, expectWater},
     {"river", {{0, 15, 0}, {10, 0, -2}}, expectWater},
     {"river_bridge", {{0, 0, 1.2f}, {10, 15, 0}},
@@ -174,12 +188,8 @@ const PieceCase kPieces[] = {
      [](Node& root) { expectGate(root); expectNamedTrigger(root, "EndLevel Trigger"); }},
     {"checkpoint", {{8.5f, 0, 5.5f}},
      [](Node& root) { expectGate(root); expectNamedTrigger(root, "Checkpoint Trigger"); }},
-    {"arrow_sign", {{0, 0, 2.6f}},
-     [](Node& root) {
-       const Material* face = root.getComponent<MeshRenderer>()->material();
-       ASSERT_NE(face, nullptr);
-       EXPECT_NE(face->mainTexture(), nullptr);
-     }},
+    {"arrow_sign", {{0, 0, 2.6f}}, expectTexturedFace},
+    {"arrow_sign_left", {{0, 0, 2.6f}}, expectTexturedFace},
 };
 
 class PieceTemplates : public testing::Test {
