@@ -31,6 +31,7 @@ BURIED = 0.05      # how deep a ramp's foot reaches under the ground, a metre be
 TILE = 40.0
 
 GRASS = "@materials/piece_grass.material.json"
+SAND = "@materials/piece_sand.material.json"
 ROAD = "@materials/piece_road.material.json"
 CONCRETE = "@materials/piece_concrete.material.json"
 PLANKS = "@materials/piece_planks.material.json"
@@ -443,14 +444,15 @@ def half_pipe():
 
 # --- Ground -----------------------------------------------------------------------------------------------
 
-def ground_tile():
-    template("ground_tile", "Ground Tile",
-             "A 40 m square of grass centred on the origin, its top at y = 0; tiles laid 40 m apart make a field.",
-             node("Ground Tile", components=[
+def ground_tile(sand=False):
+    what, material = ("sand", SAND) if sand else ("grass", GRASS)
+    template("ground_tile_sand" if sand else "ground_tile", "Sand Tile" if sand else "Ground Tile",
+             f"A 40 m square of {what} centred on the origin, its top at y = 0; tiles laid 40 m apart make a field.",
+             node("Sand Tile" if sand else "Ground Tile", components=[
                  box_collider([TILE, 1.0, TILE], [0, -0.5, 0]),
                  # Its top face only (the sides of tiles laid edge to edge would show through the seams), a
                  # little under the surfaces that lie on it.
-                 box_renderer([TILE, 0, TILE], GRASS, center=[0, -GRASS_DROP, 0], primitive="Plane")]))
+                 box_renderer([TILE, 0, TILE], material, center=[0, -GRASS_DROP, 0], primitive="Plane")]))
 
 
 def terrain():
@@ -847,15 +849,19 @@ def gates():
                components=[box_collider([GATE_WIDTH, 6, 2], trigger=True), {"type": "Checkpoint"}])])
 
 
-def arrow_sign():
+def arrow_sign(left=False):
     m = Mesh()
     w, h, y0 = 3.0, 1.2, 1.4
-    # The picture on the front (facing -z), plain on the back: uv over the board's width and height in metres.
-    idx = [m.vertex(p, (p[0] + w / 2, p[1] - y0)) for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
+    # The picture on the front (facing -z), plain on the back: uv over the board's width and height in metres,
+    # read from the other side for the sign pointing left.
+    def u(x):
+        return w / 2 - x if left else x + w / 2
+    idx = [m.vertex(p, (u(p[0]), p[1] - y0)) for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
     m.quad(*idx, [0, 0, -1])
-    board_ref = mesh_asset("piece_arrow_sign_face", m)
-    template("arrow_sign", "Arrow Sign",
-             "A red board 3 m wide and 1.2 m high with two white chevrons pointing to its right (+x), on two "
+    suffix, way = ("_left", "left (-x)") if left else ("", "right (+x)")
+    board_ref = mesh_asset("piece_arrow_sign" + suffix + "_face", m)
+    template("arrow_sign" + suffix, "Arrow Sign" + (" Left" if left else ""),
+             f"A red board 3 m wide and 1.2 m high with two white chevrons pointing to its {way}, on two "
              "posts, standing on the origin and facing -z.",
              node("Arrow Sign", components=drawn(board_ref, ARROW) + [box_collider([w, h + y0, 0.12], [0, (h + y0) / 2, 0])],
                   children=[
@@ -873,6 +879,7 @@ def main():
     ramps()
     half_pipe()
     ground_tile()
+    ground_tile(sand=True)
     terrain()
     pool()
     river(False)
@@ -886,6 +893,7 @@ def main():
     rock()
     gates()
     arrow_sign()
+    arrow_sign(left=True)
     for name, mesh in MESHES.items():
         (ROOT / "assets" / "meshes" / f"{name}.mesh.json").write_text(json.dumps(mesh.json(), separators=(",", ":")) + "\n")
     folder = ROOT / "assets" / "templates" / "pieces"

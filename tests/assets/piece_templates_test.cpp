@@ -116,6 +116,20 @@ void expectGate(Node& root) {
   EXPECT_EQ(words, 2) << "the banner's words on both sides";
 }
 
+// The board's picture is textured, and read from its west edge (the right-pointing sign) or its east edge (the
+// left-pointing one), so that its chevrons point the sign's way.
+void expectChevrons(Node& root, bool left) {
+  auto* face = root.getComponent<MeshRenderer>();
+  ASSERT_NE(face->material(), nullptr);
+  EXPECT_NE(face->material()->mainTexture(), nullptr);
+  const Mesh* mesh = root.getComponent<MeshFilter>()->mesh();
+  ASSERT_FALSE(mesh->vertices().empty());
+  for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
+    bool west = mesh->vertices()[i].x < 0.0f;
+    EXPECT_FLOAT_EQ(mesh->uv()[i].x, west == left ? 3.0f : 0.0f) << "vertex " << i;
+  }
+}
+
 const PieceCase kPieces[] = {
     {"road_straight", {{0, 10, 0.0f}, {0, 19.5f, 0.0f}}, nullptr},
     {"road_curve", {{7.32f, 17.68f, 0.0f}, {25, 0, std::nullopt}}, expectMeshCollider},
@@ -133,6 +147,7 @@ const PieceCase kPieces[] = {
        expectMeshCollider(root);
      }},
     {"ground_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
+    {"ground_tile_sand", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
     {"terrain_hills", {{-10, 8, 8.0f, 0.1f}, {39, 39, 0.0f}}, expectMeshCollider},
     {"pool", {{15, 0, 0}, {0, 5, -3}}, expectWater},
     {"river", {{0, 15, 0}, {10, 0, -2}}, expectWater},
@@ -174,12 +189,8 @@ const PieceCase kPieces[] = {
      [](Node& root) { expectGate(root); expectNamedTrigger(root, "EndLevel Trigger"); }},
     {"checkpoint", {{8.5f, 0, 5.5f}},
      [](Node& root) { expectGate(root); expectNamedTrigger(root, "Checkpoint Trigger"); }},
-    {"arrow_sign", {{0, 0, 2.6f}},
-     [](Node& root) {
-       const Material* face = root.getComponent<MeshRenderer>()->material();
-       ASSERT_NE(face, nullptr);
-       EXPECT_NE(face->mainTexture(), nullptr);
-     }},
+    {"arrow_sign", {{0, 0, 2.6f}}, [](Node& root) { expectChevrons(root, false); }},
+    {"arrow_sign_left", {{0, 0, 2.6f}}, [](Node& root) { expectChevrons(root, true); }},
 };
 
 class PieceTemplates : public testing::Test {
