@@ -1,7 +1,7 @@
 // Canyon Leap's signature jump through `airtime run`: along the level's route the show volume hands the view to
 // the jump camera while the car flies the canyon and back after, and the distance boards stay hidden until
 // the car lands beyond it; a car that drops into the canyon comes back at the checkpoint before the jump with
-// the boards still hidden.
+// the boards still hidden, its crash over, and drives off again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,24 +77,31 @@ TEST(CanyonLeap, AlongTheRouteTheLeapIsFilmedAndTheLandingRevealsTheDistanceBoar
 
 TEST(CanyonLeap, ACarThatDropsIntoTheCanyonComesBackAtTheCheckpointWithTheBoardsStillHidden) {
   TempDir data;
-  // Too slow to clear the gap: through the checkpoint, up the ramp and off its lip into the canyon.
-  json samples = runScene("Canyon Leap", data, json::array({{{"t", 0}, {"accel", 0.6}}}), 16.0,
-                          std::string("--spawn -155,1,126,0 ") + kTracked);
+  // Too slow to clear the gap: through the checkpoint, up the ramp, its nose into the far rim and down into the
+  // canyon; then full throttle from the checkpoint again.
+  json samples = runScene("Canyon Leap", data, json::array({{{"t", 0}, {"accel", 0.6}}, {{"t", 17.0}, {"accel", 1}}}),
+                          21.0, std::string("--spawn -155,1,126,0 ") + kTracked);
   ASSERT_FALSE(samples.empty());
-  bool fell = false, cameBack = false;
+  bool fell = false;
+  std::optional<double> cameBackAt;
+  double speedAfter = 0.0;
   for (const json& s : samples) {
     if (s["vehicle"].is_null()) continue;
     SCOPED_TRACE(testing::Message() << "t = " << s["t"] << ", z = " << z(s) << ", y = " << y(s));
     EXPECT_FALSE(boardsShown(s));
     if (y(s) < -3.0) fell = true;
-    if (fell && !cameBack && y(s) > -1.0) {
-      cameBack = true;
+    if (fell && !cameBackAt && y(s) > -1.0) {
+      cameBackAt = s["t"].get<double>();
       EXPECT_NEAR(z(s), kCheckpoint, 3.0);
       EXPECT_NEAR(s["vehicle"]["position"][0].get<double>(), -155.0, 1.0);
+      EXPECT_FALSE(s["vehicle"]["crashing"].get<bool>()) << "it comes back with its crash over";
     }
+    if (cameBackAt) speedAfter = s["vehicle"]["forwardSpeed"].get<double>();
   }
   EXPECT_TRUE(fell) << "the car never dropped into the canyon";
-  EXPECT_TRUE(cameBack) << "the car never came back";
+  ASSERT_TRUE(cameBackAt.has_value()) << "the car never came back";
+  EXPECT_LT(*cameBackAt, 17.0);
+  EXPECT_GT(speedAfter, 12.0) << "the car drives off from the checkpoint again";
   EXPECT_FALSE(active(samples.back(), "Jump Camera")) << "the view went back to the chase camera";
 }
 
