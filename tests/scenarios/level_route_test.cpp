@@ -57,11 +57,11 @@ TEST_P(LevelRoute, DrivesFromTheStartToTheFinishInOneToThreeMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute, testing::ValuesIn(routeNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
+                         [](const testing::TestParamInfo<std::string>& param) {
                            // ridge_run -> RidgeRun
                            std::string name;
                            bool upper = true;
-                           for (char c : info.param) {
+                           for (char c : param.param) {
                              if (c == '_') {
                                upper = true;
                                continue;
