@@ -852,11 +852,11 @@ def gates():
 def arrow_sign(left=False):
     m = Mesh()
     w, h, y0 = 3.0, 1.2, 1.4
-    # The picture on the front (facing -z), plain on the back: uv over the board's width and height in metres,
-    # read from the other side for the sign pointing left.
+    # The picture on the front (facing -z), plain on the back: uv in metres from the board's middle, as its
+    # material lays the picture (centred), read from the other side for the sign pointing left.
     def u(x):
-        return w / 2 - x if left else x + w / 2
-    idx = [m.vertex(p, (u(p[0]), p[1] - y0)) for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
+        return -x if left else x
+    idx = [m.vertex(p, (u(p[0]), p[1] - y0 - h / 2)) for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
     m.quad(*idx, [0, 0, -1])
     suffix, way = ("_left", "left (-x)") if left else ("", "right (+x)")
     board_ref = mesh_asset("piece_arrow_sign" + suffix + "_face", m)

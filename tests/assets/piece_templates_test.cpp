@@ -116,8 +116,9 @@ void expectGate(Node& root) {
   EXPECT_EQ(words, 2) << "the banner's words on both sides";
 }
 
-// The board's picture is textured, and read from its west edge (the right-pointing sign) or its east edge (the
-// left-pointing one), so that its chevrons point the sign's way.
+// The board's picture is textured, laid from the board's middle (its material centres it), and read from its
+// west edge (the right-pointing sign) or its east edge (the left-pointing one), so that its chevrons point the
+// sign's way.
 void expectChevrons(Node& root, bool left) {
   auto* face = root.getComponent<MeshRenderer>();
   ASSERT_NE(face->material(), nullptr);
@@ -126,7 +127,8 @@ void expectChevrons(Node& root, bool left) {
   ASSERT_FALSE(mesh->vertices().empty());
   for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
     bool west = mesh->vertices()[i].x < 0.0f;
-    EXPECT_FLOAT_EQ(mesh->uv()[i].x, west == left ? 3.0f : 0.0f) << "vertex " << i;
+    EXPECT_FLOAT_EQ(mesh->uv()[i].x, west == left ? 1.5f : -1.5f) << "vertex " << i;
+    EXPECT_FLOAT_EQ(std::fabs(mesh->uv()[i].y), 0.6f) << "vertex " << i;
   }
 }
 
