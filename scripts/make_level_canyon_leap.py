@@ -44,7 +44,9 @@ def kicker(path, ahead, label):
 
 
 def arrow(path, right_turn, label):
-    path.place("arrow_sign" if right_turn else "arrow_sign_left", 34, 0, label=label)
+    """A sign beside the road just before the turn, on its outside, facing the car, its chevrons pointing the
+    way (further on, a banked turn's high outer edge would hide it)."""
+    path.place("arrow_sign" if right_turn else "arrow_sign_left", 4, -8 if right_turn else 8, label=label)
 
 
 def turn_barriers(path, right_turn, radius, label):
@@ -159,9 +161,9 @@ def landing_markers(path, landing):
     nodes.append({"name": "Landing Markers", "components": [
         {"type": "Hiddens", "objects": boards, "aimObjects": ["aimRing", "aimMiddle", "aimCentre"],
          "meshRenderer": "aimRing"}]})
-    # Just over the landing ramp (a slab along its slope, reaching back over its deck to `edge` metres from
-    # the rim, so that a nose that clips the rim and falls back is no landing) and the road past it: a car flying
-    # over them does not touch them.
+    # Just over the landing ramp and the road past it, their tops half a metre up, which a car's body reaches as
+    # its wheels touch down: a slab along the ramp's slope that reaches back over its deck to `edge` metres from
+    # the rim (a nose that clips the rim and falls back is no landing), and one over the road.
     forward = {"type": "TriggerEnterForwarder", "event": "Landed", "machine": "landingFlow",
                "layerMask": VEHICLE_LAYER_MASK}
     edge = 1.5
@@ -169,11 +171,11 @@ def landing_markers(path, landing):
     slope_start = deck_z + LANDING_DECK
     slope_mid = deck_z + edge + slope_length / 2
     nodes.append({"name": "Landing Volume", "rotation": tilt,
-                  "position": [x, round(LANDING_HEIGHT - (slope_mid - slope_start) * math.tan(LANDING_SLOPE) + 0.5, 3),
+                  "position": [x, round(LANDING_HEIGHT - (slope_mid - slope_start) * math.tan(LANDING_SLOPE) - 0.5, 3),
                                round(slope_mid, 3)],
                   "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 2.0, slope_length]},
                                  dict(forward)]})
-    nodes.append({"name": "Landing Volume Road", "position": [x, 0.5, round(deck_z + LANDING_LENGTH + 15, 3)],
+    nodes.append({"name": "Landing Volume Road", "position": [x, -0.5, round(deck_z + LANDING_LENGTH + 15, 3)],
                   "components": [{"type": "BoxCollider", "isTrigger": True, "size": [12, 2.0, 30]}, dict(forward)]})
     nodes.append({"id": "landingFlow", "name": "Landing Flow", "components": [{"type": "StateMachine",
         "startState": "In The Air", "states": [
@@ -235,7 +237,9 @@ def course():
     path.banked(False)
     path.straight(5)
     finish = (path.at(50), path.heading)
-    path.straight(4)
+    path.straight(4)  # road on past the finish gate, and a row of barriers where it ends
+    for k, right in enumerate((-4, 0, 4)):
+        path.place("barrier", 1, right, turn=0, label=f"Road End Barrier {k}")
     return path, finish, rim_south, show + markers
 
 

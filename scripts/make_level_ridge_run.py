@@ -43,8 +43,9 @@ def big_jump(path, ahead, label):
 
 
 def arrow(path, right_turn, label):
-    """A sign straight ahead past the turn's start, facing the car, its chevrons pointing the way."""
-    path.place("arrow_sign" if right_turn else "arrow_sign_left", 34, 0, label=label)
+    """A sign beside the road just before the turn, on its outside, facing the car, its chevrons pointing the
+    way (further on, a banked turn's high outer edge would hide it)."""
+    path.place("arrow_sign" if right_turn else "arrow_sign_left", 4, -8 if right_turn else 8, label=label)
 
 
 def turn_barriers(path, right_turn, radius, label):
@@ -107,7 +108,9 @@ def course():
     path.banked(True)
     path.straight(5)
     finish = (path.at(60), path.heading)
-    path.straight(4)  # road on past the finish gate
+    path.straight(4)  # road on past the finish gate, and a row of barriers where it ends
+    for k, right in enumerate((-4, 0, 4)):
+        path.place("barrier", 1, right, turn=0, label=f"Road End Barrier {k}")
     return path, finish
 
 
