@@ -31,6 +31,7 @@ BURIED = 0.05      # how deep a ramp's foot reaches under the ground, a metre be
 TILE = 40.0
 
 GRASS = "@materials/piece_grass.material.json"
+SAND = "@materials/piece_sand.material.json"
 ROAD = "@materials/piece_road.material.json"
 CONCRETE = "@materials/piece_concrete.material.json"
 PLANKS = "@materials/piece_planks.material.json"
@@ -463,6 +464,9 @@ def ground_tile():
     flat_tile("asphalt_tile", "Asphalt Tile",
               "A 40 m square of plain asphalt centred on the origin, its top at y = 0, laid as ground tiles are "
               "(a car park, a drift field; stretched, its texture keeps its size).", ASPHALT)
+    flat_tile("ground_tile_sand", "Sand Tile",
+              "A 40 m square of sand centred on the origin, its top at y = 0; tiles laid 40 m apart make a field.",
+              SAND)
 
 
 def harbour_water():
@@ -941,16 +945,16 @@ def gates():
 def arrow_sign(left=False):
     m = Mesh()
     w, h, y0 = 3.0, 1.2, 1.4
-    # The picture on the front (facing -z), plain on the back: uv over the board's width and height in metres,
-    # mirrored for the sign pointing left.
-    idx = [m.vertex(p, ((w / 2 - p[0]) if left else (p[0] + w / 2), p[1] - y0))
-           for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
+    # The picture on the front (facing -z), plain on the back: uv in metres from the board's middle, as its
+    # material lays the picture (centred), read from the other side for the sign pointing left.
+    def u(x):
+        return -x if left else x
+    idx = [m.vertex(p, (u(p[0]), p[1] - y0 - h / 2)) for p in ([-w / 2, y0, -0.06], [-w / 2, y0 + h, -0.06], [w / 2, y0 + h, -0.06], [w / 2, y0, -0.06])]
     m.quad(*idx, [0, 0, -1])
-    suffix = "_left" if left else ""
-    board_ref = mesh_asset("piece_arrow_sign_face" + suffix, m)
-    side = "left (-x)" if left else "right (+x)"
-    template("arrow_sign" + suffix, "Arrow Sign Left" if left else "Arrow Sign",
-             f"A red board 3 m wide and 1.2 m high with two white chevrons pointing to its {side}, on two "
+    suffix, way = ("_left", "left (-x)") if left else ("", "right (+x)")
+    board_ref = mesh_asset("piece_arrow_sign" + suffix + "_face", m)
+    template("arrow_sign" + suffix, "Arrow Sign" + (" Left" if left else ""),
+             f"A red board 3 m wide and 1.2 m high with two white chevrons pointing to its {way}, on two "
              "posts, standing on the origin and facing -z.",
              node("Arrow Sign", components=drawn(board_ref, ARROW) + [box_collider([w, h + y0, 0.12], [0, (h + y0) / 2, 0])],
                   children=[

@@ -83,6 +83,15 @@ def grass(u, v):
     return (c[0] * s, c[1] * s, c[2] * s, 1)
 
 
+def sand(u, v):
+    # Desert sand: wind ripples across v over slow drifts of lighter and redder sand.
+    n = fbm(u, v, 17)
+    ripple = 0.5 + 0.5 * math.sin((v * 24 + 2.0 * fbm(u, v, 19, 2)) * math.pi)
+    c = mix((0.72, 0.50, 0.30), (0.86, 0.68, 0.44), n)
+    s = 0.94 + 0.06 * ripple + 0.06 * (speckle(u, v, 9) - 0.5)
+    return (c[0] * s, c[1] * s, c[2] * s, 1)
+
+
 def road(u, v):
     # Across the road u runs from its left edge to its right; v along it, one dash and one gap a repeat.
     n = 0.20 + 0.06 * fbm(u, v, 21, 8) + 0.05 * (speckle(u, v, 5) - 0.5)
@@ -169,6 +178,7 @@ def pool_tiles(u, v):
 
 TEXTURES = {
     "piece_grass": grass,
+    "piece_sand": sand,
     "piece_road": road,
     "piece_asphalt": asphalt,
     "piece_concrete": concrete,
@@ -183,6 +193,7 @@ TEXTURES = {
 # Material: texture, metres a repeat along u and v (or None: once over uv 0..1), offset.
 MATERIALS = {
     "piece_grass": ("piece_grass", (8, 8), (0, 0)),
+    "piece_sand": ("piece_sand", (8, 8), (0, 0)),
     "piece_road": ("piece_road", (10, 10), (0, 0)),
     # The road's picture on a 10 m wide primitive, whose uv run from its middle.
     "piece_road_centred": ("piece_road", (10, 10), (0.5, 0)),

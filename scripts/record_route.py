@@ -17,7 +17,9 @@ A plan (JSON):
                    "buttons": ["Boost"]}, ...]}
 `at` is a point on the ground (x, z); the driver turns to the next waypoint once within `reach` metres (8 unless
 given) or past the line through this one square to the way from the one before. `steerGain` (degrees of heading
-error for a full lock, 25 unless given) and `args` (more arguments for airtime run) are optional.
+error for a full lock, 25 unless given), `lookahead` (metres: steer for the point that far on along the line
+between waypoints instead of for the waypoint itself, which brings a vehicle that has drifted off the line back
+onto it) and `args` (more arguments for airtime run) are optional.
 
 Build the game first; then, from the repository root:
     python3 scripts/record_route.py PLAN.json OUT.json [path/to/airtime]
@@ -57,6 +59,7 @@ class Driver:
     def __init__(self, plan):
         self.waypoints = plan["waypoints"]
         self.gain = plan.get("steerGain", 25.0)
+        self.lookahead = plan.get("lookahead")
         self.index = 0
 
     def passed(self, x, z):
@@ -69,13 +72,30 @@ class Driver:
         px, pz = self.waypoints[self.index - 1]["at"]
         return (tx - px) * (x - tx) + (tz - pz) * (z - tz) > 0
 
+    def aim(self, x, z):
+        """The waypoint; or, with a lookahead, the point that far on along the line from the waypoint before to
+        this one past the vehicle's place on it (so that the vehicle steers back onto the line), up to the
+        waypoint itself."""
+        tx, tz = self.waypoints[self.index]["at"]
+        if not self.lookahead or self.index == 0:
+            return tx, tz
+        px, pz = self.waypoints[self.index - 1]["at"]
+        length = math.hypot(tx - px, tz - pz)
+        if length == 0:
+            return tx, tz
+        ux, uz = (tx - px) / length, (tz - pz) / length
+        along = (x - px) * ux + (z - pz) * uz + self.lookahead
+        if along >= length:
+            return tx, tz
+        return px + ux * max(along, 0.0), pz + uz * max(along, 0.0)
+
     def keys(self, sample):
         vehicle = sample["vehicle"]
         x, _, z = vehicle["position"]
         while self.index < len(self.waypoints) - 1 and self.passed(x, z):
             self.index += 1
         wp = self.waypoints[self.index]
-        tx, tz = wp["at"]
+        tx, tz = self.aim(x, z)
         wanted = math.degrees(math.atan2(tx - x, tz - z))
         error = angle_between(vehicle["rotation"][1], wanted)
         grounded = vehicle["oneGrounded"]

@@ -24,8 +24,12 @@ void ControlHub::returnFallenVehicle(Node& car) {
   body->moveRotation(look(values.spawnRot, Vector3::up()));
   body->setVelocity(Vector3::zero());
   body->setAngularVelocity(Vector3::zero());
-  // The fall out of the world is no jump, and neither is the drop back from the spawn point.
-  if (auto* controller = car.getComponent<VehicleParent>()) controller->DropStunts();
+  // The fall out of the world is no jump, and neither is the drop back from the spawn point; a crash on the
+  // way down is over, as after a respawn, so the engine the crash stopped runs again.
+  if (auto* controller = car.getComponent<VehicleParent>()) {
+    controller->crashing = false;
+    controller->DropStunts();
+  }
 }
 
 void ControlHub::spawnFirstVehicle() {

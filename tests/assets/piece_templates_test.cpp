@@ -116,10 +116,20 @@ void expectGate(Node& root) {
   EXPECT_EQ(words, 2) << "the banner's words on both sides";
 }
 
-void expectTexturedFace(Node& root) {
-  const Material* face = root.getComponent<MeshRenderer>()->material();
-  ASSERT_NE(face, nullptr);
-  EXPECT_NE(face->mainTexture(), nullptr);
+// The board's picture is textured, laid from the board's middle (its material centres it), and read from its
+// west edge (the right-pointing sign) or its east edge (the left-pointing one), so that its chevrons point the
+// sign's way.
+void expectChevrons(Node& root, bool left) {
+  auto* face = root.getComponent<MeshRenderer>();
+  ASSERT_NE(face->material(), nullptr);
+  EXPECT_NE(face->material()->mainTexture(), nullptr);
+  const Mesh* mesh = root.getComponent<MeshFilter>()->mesh();
+  ASSERT_FALSE(mesh->vertices().empty());
+  for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
+    bool west = mesh->vertices()[i].x < 0.0f;
+    EXPECT_FLOAT_EQ(mesh->uv()[i].x, west == left ? 1.5f : -1.5f) << "vertex " << i;
+    EXPECT_FLOAT_EQ(std::fabs(mesh->uv()[i].y), 0.6f) << "vertex " << i;
+  }
 }
 
 const PieceCase kPieces[] = {
@@ -139,6 +149,7 @@ const PieceCase kPieces[] = {
        expectMeshCollider(root);
      }},
     {"ground_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
+    {"ground_tile_sand", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
     {"terrain_hills", {{-10, 8, 8.0f, 0.1f}, {39, 39, 0.0f}}, expectMeshCollider},
     // Hill Country's ground: the road on its first crest, a hilltop away from it, flat at its corner.
     {"terrain_hill_country", {{-170.12f, -68.58f, 16.71f, 0.05f}, {110, -200, 29.99f, 0.05f}, {255, 255, 0.0f}},
@@ -188,8 +199,8 @@ const PieceCase kPieces[] = {
      [](Node& root) { expectGate(root); expectNamedTrigger(root, "EndLevel Trigger"); }},
     {"checkpoint", {{8.5f, 0, 5.5f}},
      [](Node& root) { expectGate(root); expectNamedTrigger(root, "Checkpoint Trigger"); }},
-    {"arrow_sign", {{0, 0, 2.6f}}, expectTexturedFace},
-    {"arrow_sign_left", {{0, 0, 2.6f}}, expectTexturedFace},
+    {"arrow_sign", {{0, 0, 2.6f}}, [](Node& root) { expectChevrons(root, false); }},
+    {"arrow_sign_left", {{0, 0, 2.6f}}, [](Node& root) { expectChevrons(root, true); }},
 };
 
 class PieceTemplates : public testing::Test {

@@ -1,8 +1,10 @@
 // The whole game through `airtime run --scene 0` with clicks, as a player taps through it: the consent panel
 // (given before, so it goes on to the title after 2 s), the title, the menu, Ridge Run picked and opened,
-// driven to its finish, the level-end screen, the next level; and the next start of the game finds the menu
+// driven to its finish along its recorded route, the level-end screen, the next level (Canyon Leap); and the next start of the game finds the menu
 // scrolled to the level opened last, from the settings the first one left.
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -20,12 +22,13 @@ class GameFlow : public testing::Test {
   // The player consented on an earlier start.
   GameFlow() { writeBytes(data_.path() / "settings.json", R"({"format": 1, "values": {"YinSi": {"int": 1}}})"); }
 
-  // Runs the game from scene 0 with the keys for `seconds`; the report's samples, or an empty list on failure.
-  json play(const json& keys, double seconds, const std::string& extra = "") {
+  // Runs the game from scene 0 (or the scene named) with the keys for `seconds`; the report's samples, or an
+  // empty list on failure.
+  json play(const json& keys, double seconds, const std::string& extra = "", const std::string& scene = "0") {
     std::filesystem::path inputs = data_.path() / "inputs.json";
     std::filesystem::path report = data_.path() / "report.json";
     writeBytes(inputs, json{{"keys", keys}}.dump());
-    ProcessOutcome o = runAirtime("run --scene 0 --seconds " + std::to_string(seconds) + " --inputs " + inputs.string() +
+    ProcessOutcome o = runAirtime("run --scene \"" + scene + "\" --seconds " + std::to_string(seconds) + " --inputs " + inputs.string() +
                                   " --report " + report.string() + " --data-dir " + data_.path().string() + " " + extra);
     EXPECT_EQ(o.exitCode, 0) << o.output;
     if (o.exitCode != 0) return json::array();
@@ -63,28 +66,49 @@ Passage passage(const json& samples, const std::string& machine) {
   return p;
 }
 
+// Ridge Run's recorded route: the keys of a run of the level alone, from its first frame.
+json ridgeRunRoute() {
+  return json::parse(readBytes(std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes" / "ridge_run.json"))["keys"];
+}
+
+// The game from the title through the menu into Ridge Run; then Ridge Run driven to its finish along its recorded
+// route, the level-end screen and on to the next level. (The route replays the level as a run of the level alone
+// drove it, so the drive is a run of the level; opened from the menu, the same keys would drive a car that does
+// not start on exactly the same frame.)
 TEST_F(GameFlow, FromTheTitleThroughTheMenuToTheEndOfRidgeRunAndOnToTheNextLevel) {
-  json keys = json::array({{{"t", 0}},
-                           {{"t", 3.0}, {"clicks", {"StartButton"}}},
-                           {{"t", 4.0}, {"clicks", {"Ridge Run Picture"}}},
-                           {{"t", 4.5}, {"clicks", {"OpenButton"}}},
-                           {{"t", 5.0}, {"accel", 1}},
-                           {{"t", 21.0}, {"accel", 0}, {"brake", 1}},
-                           {{"t", 23.0}, {"clicks", {"NextButton"}}}});
-  json samples = play(keys, 25.0,
-                      "--track \"Level End Screen\" --track \"Level Name\" --track \"Score Line\" "
-                      "--track \"Best Jump Line\" --track \"Flips Line\" --track \"Time Line\"");
-  ASSERT_FALSE(samples.empty());
-
-  Passage menu = passage(samples, "Menu Flow");
-  Passage level = passage(samples, "Level Flow");
-  EXPECT_THAT(level.scenes, testing::ElementsAre("Start", "Main Title", "Menu", "Ridge Run", "Proving Ground"));
-  EXPECT_THAT(level.indices, testing::ElementsAre(0, 1, 2, 4, 3));
+  json opening = play(json::array({{{"t", 0}},
+                                   {{"t", 3.0}, {"clicks", {"StartButton"}}},
+                                   {{"t", 4.0}, {"clicks", {"Ridge Run Picture"}}},
+                                   {{"t", 4.5}, {"clicks", {"OpenButton"}}}}),
+                      6.0);
+  ASSERT_FALSE(opening.empty());
+  Passage menu = passage(opening, "Menu Flow");
+  Passage opened = passage(opening, "Level Flow");
+  EXPECT_THAT(opened.scenes, testing::ElementsAre("Start", "Main Title", "Menu", "Ridge Run"));
+  EXPECT_THAT(opened.indices, testing::ElementsAre(0, 1, 2, 4));
   EXPECT_THAT(menu.states["Menu"], testing::ElementsAre("Choosing", "Ridge Run Picked"));
-  EXPECT_THAT(level.states["Ridge Run"], testing::ElementsAre("Driving", "Level End"));
-  EXPECT_THAT(level.states["Proving Ground"], testing::ElementsAre("Driving"));
+  EXPECT_THAT(opened.states["Ridge Run"], testing::ElementsAre("Driving"));
+  EXPECT_EQ(storedMenuIndex(), 1);  // Ridge Run, the second picture
 
-  // The level ends as the car reaches the finish gate at z = 262, and the level-end screen shows then, with
+  json keys = ridgeRunRoute();
+  double routeEnd = 0.0;
+  for (const json& s : play(keys, 200.0, "", "Ridge Run"))
+    if (routeEnd == 0.0 && s["flow"]["states"].value("Level Flow", "") == "Level End") routeEnd = s["t"];
+  ASSERT_GT(routeEnd, 0.0) << "the route never reached the finish";
+  keys.push_back({{"t", routeEnd + 0.5}, {"accel", 0}, {"brake", 1}});
+  keys.push_back({{"t", routeEnd + 2.5}, {"clicks", {"NextButton"}}});
+  json samples = play(keys, routeEnd + 4.0,
+                      "--track \"Level End Screen\" --track \"Level Name\" --track \"Score Line\" "
+                      "--track \"Best Jump Line\" --track \"Flips Line\" --track \"Time Line\"",
+                      "Ridge Run");
+  ASSERT_FALSE(samples.empty());
+  Passage level = passage(samples, "Level Flow");
+  EXPECT_THAT(level.scenes, testing::ElementsAre("Ridge Run", "Canyon Leap"));
+  EXPECT_THAT(level.indices, testing::ElementsAre(4, 8));
+  EXPECT_THAT(level.states["Ridge Run"], testing::ElementsAre("Driving", "Level End"));
+  EXPECT_THAT(level.states["Canyon Leap"], testing::ElementsAre("Driving"));
+
+  // The level ends as the car reaches the finish gate at (540, 0, 160), and the level-end screen shows then, with
   // the run: the longest jump the display showed on the way, the score and the time since the level began.
   bool ended = false;
   double startedAt = -1.0;
@@ -100,24 +124,27 @@ TEST_F(GameFlow, FromTheTitleThroughTheMenuToTheEndOfRidgeRunAndOnToTheNextLevel
     }
     if (atEnd && !ended) {
       SCOPED_TRACE(s["t"].get<double>());
-      EXPECT_NEAR(s["vehicle"]["position"][2].get<double>(), 262.0, 4.0);
+      EXPECT_NEAR(s["vehicle"]["position"][0].get<double>(), 540.0, 5.0);
+      EXPECT_NEAR(s["vehicle"]["position"][2].get<double>(), 160.0, 4.0);
       EXPECT_FALSE(s["vehicle"]["crashing"].get<bool>());
       EXPECT_TRUE(s["hud"].is_null());  // the driving display goes off
       const json& t = s["tracked"];
       EXPECT_EQ(t["Level Name"]["text"], "Ridge Run");
       EXPECT_EQ(t["Score Line"]["text"], "Score: " + formatThousands(s["vehicle"]["score"].get<double>()));
-      EXPECT_GE(longestJump, 15);  // both jumps were flown
+      EXPECT_GE(longestJump, 15);  // the jumps were flown
       EXPECT_EQ(t["Best Jump Line"]["text"], "Best jump: " + std::to_string(longestJump) + " yds");
       EXPECT_EQ(t["Flips Line"]["text"], "Flips: 0");
-      std::string time = t["Time Line"]["text"];  // "Time: 0:16.4"
-      ASSERT_EQ(time.substr(0, 8), "Time: 0:");
-      EXPECT_NEAR(std::stod(time.substr(8)), s["t"].get<double>() - startedAt, 0.25);
+      std::string time = t["Time Line"]["text"];  // "Time: 1:16.4"
+      ASSERT_EQ(time.substr(0, 6), "Time: ");
+      std::size_t colon = time.find(':', 6);
+      ASSERT_NE(colon, std::string::npos) << time;
+      double seconds = std::stod(time.substr(6, colon - 6)) * 60.0 + std::stod(time.substr(colon + 1));
+      EXPECT_NEAR(seconds, s["t"].get<double>() - startedAt, 0.25);
     }
     ended = ended || atEnd;
     EXPECT_EQ(s["tracked"]["Level End Screen"]["active"], atEnd) << s["t"];
   }
   EXPECT_TRUE(ended);
-  EXPECT_EQ(storedMenuIndex(), 1);  // Ridge Run, the second picture
 
   // The next start of the game: the menu comes back scrolled to Ridge Run's picture, picked again.
   json again = play(json::array({{{"t", 0}}, {{"t", 3.0}, {"clicks", {"StartButton"}}}}), 4.0,

@@ -434,10 +434,10 @@ void BulletPhysics::rebuildLayout() {
     if (b->state().link.children != children[i]) changed.push_back(b);
     b->state().link.children = std::move(children[i]);
   }
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  for (RigidBody* b : changed)
-    if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) buildBody(*b);
+  // Rebuilt in the order the bodies joined, not in the order of their addresses: the order they join Bullet's
+  // world in is the solver's, and a run must come out the same wherever the heap put them.
+  for (RigidBody* b : bodies_)
+    if (std::find(changed.begin(), changed.end(), b) != changed.end()) buildBody(*b);
 }
 
 // --- Each step ---
