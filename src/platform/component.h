@@ -84,6 +84,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class SceneRuntime;
+  friend class LiveRegistry;
 
   Node* node_ = nullptr;
   bool enabled_ = true;
@@ -92,6 +93,7 @@ class Component : public Object {
   bool live_ = false;         // onEnable ran without a matching onDisable
   bool destroying_ = false;   // destruction requested; freed at the end of the frame
   std::uint64_t serial_ = 0;  // creation order within the running scene
+  std::size_t liveSlot_ = 0;  // where the scene's registry of live components keeps it
 };
 
 }  // namespace airtime

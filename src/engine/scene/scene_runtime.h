@@ -8,6 +8,7 @@
 
 #include "engine/core/random_source.h"
 #include "engine/scene/hook_order.h"
+#include "engine/scene/live_registry.h"
 #include "engine/state_machine/state_machine_list.h"
 #include "platform/world.h"
 
@@ -64,6 +65,7 @@ class SceneRuntime final : public World {
   void keepAcrossLoads(Node& node) override;
   Node* findByName(std::string_view name) override;
   void forEachLiveComponent(const std::function<bool(Component&)>& visit) override;
+  std::uint64_t layoutVersion() const override { return layoutVersion_; }
   void invoke(Component& host, std::string name, std::function<void()> call, double delay) override;
   void invokeRepeating(Component& host, std::string name, std::function<void()> call, double delay,
                        double period) override;
@@ -105,7 +107,16 @@ class SceneRuntime final : public World {
   void attached(Component& component);
   void reparent(Node& node, Node* newParent);
 
+ protected:
+  const std::vector<Component*>& liveOfKind(std::type_index kind, bool (*matches)(const Component&)) override;
+  std::size_t countLiveOfKind(std::type_index kind, bool (*matches)(const Component&)) override;
+
  private:
+  // True when a walk of the scene tree meets a before b.
+  bool comesBefore(const Component& a, const Component& b) const;
+  // Marks a component as going away; it leaves the registry of live ones at once.
+  void markDestroying(Component& component);
+  void layoutChanged() { ++layoutVersion_; }
   void enterScene(Node& node);
   void refreshTree(Node& node);
   void refresh(Component& component);
@@ -134,6 +145,8 @@ class SceneRuntime final : public World {
   StateMachineList stateMachines_;
   std::vector<std::unique_ptr<Node>> roots_;
   HookOrder hooks_;
+  LiveRegistry live_{[this](const Component& a, const Component& b) { return comesBefore(a, b); }};
+  std::uint64_t layoutVersion_ = 1;
   std::uint64_t nextSerial_ = 1;
   int activeSceneHandle_ = 0;
   bool tearingDown_ = false;

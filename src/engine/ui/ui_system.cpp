@@ -30,15 +30,15 @@ const Color kPressedShade{0.0f, 0.0f, 0.0f, 0.3f};
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::canvases() {
-  std::vector<Canvas*> found;
-  world_.forEachLiveComponent([&found](Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c)) found.push_back(canvas);
-    return true;
-  });
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return found;
+const std::vector<Canvas*>& UiSystem::canvases() {
+  canvases_.clear();
+  for (Canvas* canvas : world_.liveComponents<Canvas>()) {
+    // Into place by sortingOrder, after those of the same order (the tree order stays among them).
+    auto at = canvases_.end();
+    while (at != canvases_.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder) --at;
+    canvases_.insert(at, canvas);
+  }
+  return canvases_;
 }
 
 UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y) {
@@ -58,7 +58,9 @@ UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y)
 }
 
 void UiSystem::beginFrame() {
-  std::vector<Canvas*> all = canvases();
+  // Copied: a click below may change which canvases are live.
+  std::vector<Canvas*>& all = frameCanvases_;
+  all = canvases();
   for (Canvas* c : all) rebuildLayout(c->node());
   float screenHeight = static_cast<float>(gui_.screenHeight());
   std::map<long long, Grip> still;
