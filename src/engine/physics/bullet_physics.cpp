@@ -202,6 +202,7 @@ void BulletPhysics::addBody(RigidBody& body) {
   body.state().physics = this;
   bodies_.push_back(&body);
   layoutDirty_ = true;
+  wheelsChanged_ = true;
 }
 
 void BulletPhysics::removeBody(RigidBody& body) {
@@ -211,9 +212,11 @@ void BulletPhysics::removeBody(RigidBody& body) {
     c->state().childIndex = -1;
   }
   body.state().link.children.clear();
+  body.state().wheels.clear();
   body.state().physics = nullptr;
   std::erase(bodies_, &body);
   layoutDirty_ = true;
+  wheelsChanged_ = true;
 }
 
 void BulletPhysics::addCollider(Collider& collider) {
@@ -240,9 +243,27 @@ void BulletPhysics::removeCollider(Collider& collider) {
   layoutDirty_ = true;
 }
 
-void BulletPhysics::addWheel(WheelCollider& wheel) { wheels_.push_back(&wheel); }
+void BulletPhysics::addWheel(WheelCollider& wheel) {
+  wheels_.push_back(&wheel);
+  wheelsChanged_ = true;
+}
 
-void BulletPhysics::removeWheel(WheelCollider& wheel) { std::erase(wheels_, &wheel); }
+void BulletPhysics::removeWheel(WheelCollider& wheel) {
+  std::erase(wheels_, &wheel);
+  wheelsChanged_ = true;
+}
+
+void BulletPhysics::assignWheels() {
+  std::uint64_t layout = layoutSource_ ? layoutSource_->layoutVersion() : 0;
+  if (!wheelsChanged_ && layout == wheelsLayout_) return;
+  for (RigidBody* b : bodies_) b->state().wheels.clear();
+  for (WheelCollider* w : wheels_) {
+    RigidBody* body = w->attachedRigidBody();
+    if (body && body->state().physics == this) body->state().wheels.push_back(w);
+  }
+  wheelsChanged_ = false;
+  wheelsLayout_ = layout;
+}
 
 void BulletPhysics::shapeChanged(Collider& collider) {
   collider.state().shapeDirty = true;
@@ -511,6 +532,7 @@ void BulletPhysics::physicsStep(float stepSeconds) {
   synchronize();
   applyDamping(stepSeconds);
   refreshMaterials();
+  assignWheels();
   for (WheelCollider* w : wheels_) w->simulate(stepSeconds);
   placeWheelProbes();
   for (RigidBody* b : bodies_)

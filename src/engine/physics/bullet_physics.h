@@ -55,6 +55,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Wheels simulate in every step, in the order they joined.
   void addWheel(WheelCollider& wheel);
   void removeWheel(WheelCollider& wheel);
+  // The world whose layout decides which body each wheel pushes.
+  void watchLayoutOf(const World& world) { layoutSource_ = &world; }
 
   // --- EngineSystem ---
   void physicsStep(float stepSeconds) override;
@@ -72,6 +74,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Each wheel's tyre as trigger volumes see it, where the wheel has just put it: a sphere of the wheel's
   // radius at its centre that no solid, ray or sweep meets.
   void placeWheelProbes();
+  // Each body's list of the wheels that push it, made again when wheels, bodies or the layout changed.
+  void assignWheels();
   void pushPoses();
   void pullPoses();
   void applyDamping(float step);
@@ -86,6 +90,9 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
+  const World* layoutSource_ = nullptr;
+  bool wheelsChanged_ = true;
+  std::uint64_t wheelsLayout_ = 0;
   bool layoutDirty_ = false;
   ContactEvents events_;
 };
