@@ -9,6 +9,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/sphere_cast.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -561,26 +562,103 @@ bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
 
 namespace {
 
-bool sweepSphere(btCollisionWorld& world, Vector3 from, Vector3 direction, float length, float radius,
-                 const RigidBody* ignore, std::optional<float> minApproach, RaycastHit& hit) {
-  btSphereShape sphere(radius);
-  btTransform start(btQuaternion::getIdentity(), toBt(from));
-  btTransform end(btQuaternion::getIdentity(), toBt(from + direction * length));
-  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore, minApproach);
-  world.convexSweepTest(&sphere, start, end, filter);
+// Passes a sweep's result on to a filter as coming from one child of a compound, as Bullet's own sweep of a
+// compound does, so that the filter finds the child's collider.
+class ChildResult : public btCollisionWorld::ConvexResultCallback {
+ public:
+  ChildResult(btCollisionWorld::ConvexResultCallback& to, int child) : to_(to), child_(child) {
+    m_closestHitFraction = to.m_closestHitFraction;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info{-1, child_};
+    if (child_ >= 0) r.m_localShapeInfo = &info;
+    m_closestHitFraction = to_.addSingleResult(r, normalInWorldSpace);
+    return m_closestHitFraction;
+  }
+
+ private:
+  btCollisionWorld::ConvexResultCallback& to_;
+  int child_;
+};
+
+// Sweeps a sphere against every object whose box the sweep's box meets: boxes, spheres and capsules exactly
+// (sphere_cast.h), other shapes with Bullet's sweep of that object alone. Hits go to the filter, which keeps the
+// nearest it accepts.
+class SphereSweep : public btDbvt::ICollide {
+ public:
+  SphereSweep(const btVector3& from, const btVector3& direction, float length, float radius, SweepFilter& filter)
+      : from_(from), direction_(direction), length_(length), radius_(radius), sphere_(radius), filter_(filter) {}
+
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (!filter_.needsCollision(proxy)) return;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        test(*object, *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), i);
+    } else {
+      test(*object, *shape, object->getWorldTransform(), -1);
+    }
+  }
+
+ private:
+  void test(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int child) {
+    SphereCastHit hit;
+    switch (castSphere(shape, pose, from_, direction_, length_, radius_, hit)) {
+      case SphereCast::Miss:
+        return;
+      case SphereCast::Hit: {
+        float fraction = length_ > 0.0f ? hit.distance / length_ : 0.0f;
+        if (fraction >= filter_.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        btCollisionWorld::LocalConvexResult result(&object, child >= 0 ? &info : nullptr, hit.normal, hit.point, fraction);
+        filter_.addSingleResult(result, true);
+        return;
+      }
+      case SphereCast::NotExact: {
+        btTransform start(btQuaternion::getIdentity(), from_);
+        btTransform end(btQuaternion::getIdentity(), from_ + direction_ * length_);
+        ChildResult result(filter_, child);
+        btCollisionWorld::objectQuerySingle(&sphere_, start, end, const_cast<btCollisionObject*>(&object), &shape, pose,
+                                            result, 0.0f);
+        return;
+      }
+    }
+  }
+
+  btVector3 from_;
+  btVector3 direction_;
+  float length_;
+  float radius_;
+  btSphereShape sphere_;
+  SweepFilter& filter_;
+};
+
+}  // namespace
+
+bool BulletPhysics::sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                                std::optional<float> minApproach, RaycastHit& hit) {
+  btVector3 start = toBt(from), end = toBt(from + direction * length);
+  SweepFilter filter(start, end, ignore, minApproach);
+  SphereSweep sweep(start, toBt(direction), length, radius, filter);
+  btVector3 reach(radius, radius, radius), low = start, high = start;
+  low.setMin(end);
+  high.setMax(end);
+  btDbvtVolume box = btDbvtVolume::FromMM(low - reach, high + reach);
+  for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, box, sweepStack_, sweep);
   if (!filter.hasHit() || !filter.collider) return false;
   hit = closestHit(filter, length, filter.collider);
   return true;
 }
-
-}  // namespace
 
 bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
                               RaycastHit& hit) {
   if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
   hit = {};
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(*world_, from, direction, length, radius, ignore, std::nullopt, hit);
+  return sweepSphere(from, direction, length, radius, ignore, std::nullopt, hit);
 }
 
 bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
@@ -588,7 +666,7 @@ bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, 
   hit = {};
   if (radius <= 0.0f || length <= 0.0f) return false;
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(*world_, from, direction, length, radius, ignore, minApproach, hit);
+  return sweepSphere(from, direction, length, radius, ignore, minApproach, hit);
 }
 
 namespace {

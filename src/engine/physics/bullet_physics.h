@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -66,6 +67,9 @@ class BulletPhysics final : public Physics, public EngineSystem {
   void synchronize();
 
  private:
+  // The nearest solid a sphere meets (castWheel, castOncoming).
+  bool sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                   std::optional<float> minApproach, RaycastHit& hit);
   void rebuildLayout();
   void buildBody(RigidBody& body);
   void buildOwnObject(Collider& collider);
@@ -90,6 +94,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
+  btNodeStack sweepStack_;  // kept from sweep to sweep, so that a sweep allocates nothing
   const World* layoutSource_ = nullptr;
   bool wheelsChanged_ = true;
   std::uint64_t wheelsLayout_ = 0;
