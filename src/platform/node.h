@@ -55,13 +55,25 @@ class Node final : public Object {
 
   // --- Pose ---
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    moved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 degrees) { localRotation_ = euler(degrees); }
+  void setLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = euler(degrees);
+    moved();
+  }
 
   Vector3 position() const;
   void setPosition(Vector3 p);
@@ -138,6 +150,12 @@ class Node final : public Object {
  private:
   friend class SceneRuntime;
 
+  // Tells the scene when a node whose pose someone watches (or one above it) moves.
+  void moved() {
+    if (poseWatchers_ > 0) tellMoved();
+  }
+  void tellMoved();
+
   SceneRuntime* runtime_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -145,6 +163,7 @@ class Node final : public Object {
   bool activeSelf_ = true;
   bool inScene_ = false;
   bool destroying_ = false;
+  int poseWatchers_ = 0;  // watched poses at or below this node
   int sceneHandle_ = 0;  // which loaded scene a top node belongs to
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

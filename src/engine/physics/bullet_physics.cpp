@@ -10,6 +10,7 @@
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/sphere_cast.h"
+#include "engine/scene/scene_runtime.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -255,7 +256,7 @@ void BulletPhysics::removeWheel(WheelCollider& wheel) {
 }
 
 void BulletPhysics::assignWheels() {
-  std::uint64_t layout = layoutSource_ ? layoutSource_->layoutVersion() : 0;
+  std::uint64_t layout = scene_ ? scene_->layoutVersion() : 0;
   if (!wheelsChanged_ && layout == wheelsLayout_) return;
   for (RigidBody* b : bodies_) b->state().wheels.clear();
   for (WheelCollider* w : wheels_) {
@@ -282,6 +283,10 @@ void BulletPhysics::removeOwnObject(Collider& collider) {
   Collider::State& s = collider.state();
   if (s.object) world_->removeCollisionObject(s.object.get());
   s.object.reset();
+  if (s.poseWatched && scene_) scene_->unwatchPose(collider.node());
+  s.poseWatched = false;
+  std::erase(movingObjects_, &collider);
+  std::erase(staticObjects_, &collider);
 }
 
 void BulletPhysics::removeBodyObject(RigidBody& body) {
@@ -310,18 +315,28 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   s.object->setUserPointer(&s.link);
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   int group;
+  bool moving = c.isTrigger() && c.attachedRigidBody() != nullptr;
   if (c.isTrigger()) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    bool moving = c.attachedRigidBody() != nullptr;
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     group = moving ? kMovingTriggerGroup : kStaticTriggerGroup;
+    // Awake, so that the wheels' tyres (asleep, see placeWheelProbes) still meet them.
     s.object->setActivationState(DISABLE_DEACTIVATION);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     group = kStaticGroup;
+    // Asleep: Bullet leaves its bounding box alone until pushStaticPoses moves it.
+    s.object->setActivationState(ISLAND_SLEEPING);
   }
   s.object->setCollisionFlags(flags);
   world_->addCollisionObject(s.object.get(), group, maskOf(group));
+  if (moving) {
+    movingObjects_.push_back(&c);
+  } else {
+    staticObjects_.push_back(&c);
+    if (scene_) scene_->watchPose(c.node());
+    s.poseWatched = scene_ != nullptr;
+  }
 }
 
 void BulletPhysics::placeWheelProbes() {
@@ -339,7 +354,8 @@ void BulletPhysics::placeWheelProbes() {
       s.link.collider = wheel;
       s.object->setUserPointer(&s.link);
       s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-      s.object->setActivationState(DISABLE_DEACTIVATION);
+      // Asleep, so that Bullet does not recompute the box this places every step; awake triggers meet it.
+      s.object->setActivationState(ISLAND_SLEEPING);
       world_->addCollisionObject(s.object.get(), kWheelProbeGroup, maskOf(kWheelProbeGroup));
     }
     auto& sphere = static_cast<btSphereShape&>(*s.shape);
@@ -483,15 +499,23 @@ void BulletPhysics::pushPoses() {
     }
     if (moved) shape.recalculateLocalAabb();
   }
-  for (Collider* c : colliders_) {
-    Collider::State& s = c->state();
-    if (!s.object || !c->hasShape()) continue;  // wheel probes follow their wheels (placeWheelProbes)
-    btTransform pose = ownPose(*c);
-    if (!(pose == s.object->getWorldTransform())) {
-      s.object->setWorldTransform(pose);
-      world_->updateSingleAabb(s.object.get());
-    }
-  }
+  for (Collider* c : movingObjects_) placeOwnObject(*c);
+  pushStaticPoses();
+}
+
+void BulletPhysics::pushStaticPoses() {
+  std::uint64_t moves = scene_ ? scene_->watchedPoseMoves() : staticPosesAt_ + 1;
+  if (moves == staticPosesAt_) return;
+  staticPosesAt_ = moves;
+  for (Collider* c : staticObjects_) placeOwnObject(*c);
+}
+
+void BulletPhysics::placeOwnObject(Collider& c) {
+  btCollisionObject& object = *c.state().object;
+  btTransform pose = ownPose(c);
+  if (pose == object.getWorldTransform()) return;
+  object.setWorldTransform(pose);
+  world_->updateSingleAabb(&object);
 }
 
 void BulletPhysics::applyDamping(float step) {

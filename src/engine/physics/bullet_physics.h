@@ -17,6 +17,7 @@
 
 namespace airtime {
 
+class SceneRuntime;
 class WheelCollider;
 
 class BulletPhysics final : public Physics, public EngineSystem {
@@ -56,8 +57,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Wheels simulate in every step, in the order they joined.
   void addWheel(WheelCollider& wheel);
   void removeWheel(WheelCollider& wheel);
-  // The world whose layout decides which body each wheel pushes.
-  void watchLayoutOf(const World& world) { layoutSource_ = &world; }
+  // The scene whose layout decides which body each wheel pushes, and which tells when static colliders moved.
+  void setScene(SceneRuntime& scene) { scene_ = &scene; }
 
   // --- EngineSystem ---
   void physicsStep(float stepSeconds) override;
@@ -81,6 +82,10 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Each body's list of the wheels that push it, made again when wheels, bodies or the layout changed.
   void assignWheels();
   void pushPoses();
+  // Static scenery is asleep in Bullet: its poses and boxes are brought up to date only after a watched node
+  // moved.
+  void pushStaticPoses();
+  void placeOwnObject(Collider& collider);
   void pullPoses();
   void applyDamping(float step);
   // Friction and bounce of contacts Bullet keeps from step to step follow their colliders' materials.
@@ -95,7 +100,11 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
   btNodeStack sweepStack_;  // kept from sweep to sweep, so that a sweep allocates nothing
-  const World* layoutSource_ = nullptr;
+  SceneRuntime* scene_ = nullptr;
+  // Colliders with objects of their own: on moving bodies (triggers, updated every step), and static ones.
+  std::vector<Collider*> movingObjects_;
+  std::vector<Collider*> staticObjects_;
+  std::uint64_t staticPosesAt_ = 0;  // the scene's count of watched moves when static poses were last checked
   bool wheelsChanged_ = true;
   std::uint64_t wheelsLayout_ = 0;
   bool layoutDirty_ = false;

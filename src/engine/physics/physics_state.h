@@ -60,6 +60,7 @@ struct Collider::State {
   RigidBody* body = nullptr;                   // the body whose compound holds the shape
   int childIndex = -1;
   bool shapeDirty = true;
+  bool poseWatched = false;                    // a static object's: the scene tells when its node moves
   // attachedRigidBody() as of the world's layout version attachedLayout.
   RigidBody* attached = nullptr;
   std::uint64_t attachedLayout = 0;

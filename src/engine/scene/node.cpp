@@ -91,12 +91,16 @@ Node& Node::addChild(std::string name) {
 
 Vector3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void Node::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Node::setPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  moved();
+}
 
 Quaternion Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Node::setRotation(Quaternion q) {
   localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+  moved();
 }
 
 void Node::setPositionAndRotation(Vector3 p, Quaternion q) {
@@ -123,6 +127,8 @@ Vector3 Node::inverseTransformVector(Vector3 world) const {
   Vector3 inParent = parent_ ? parent_->inverseTransformVector(world) : world;
   return divide(localRotation_.inverse() * inParent, localScale_);
 }
+
+void Node::tellMoved() { runtime_->watchedPoseMoved(); }
 
 void Node::attach(std::unique_ptr<Component> component) {
   Component& ref = *component;

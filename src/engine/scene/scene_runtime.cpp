@@ -219,6 +219,10 @@ bool SceneRuntime::comesBefore(const Component& a, const Component& b) const {
   return indexIn(siblings, la[i]) < indexIn(siblings, lb[i]);
 }
 
+void SceneRuntime::addPoseWatchers(Node& node, int change) {
+  for (Node* n = &node; n != nullptr; n = n->parent_) n->poseWatchers_ += change;
+}
+
 void SceneRuntime::markDestroying(Component& c) {
   if (c.destroying_) return;
   if (c.live_) live_.remove(c);
@@ -369,15 +373,19 @@ void SceneRuntime::reparent(Node& node, Node* newParent) {
     return;
   }
   int handle = node.root().sceneHandle_;
+  int watched = node.poseWatchers_;
+  if (node.parent_) addPoseWatchers(*node.parent_, -watched);
   std::unique_ptr<Node> owned = unlink(node);
   layoutChanged();
   node.parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(std::move(owned));
+    addPoseWatchers(*newParent, watched);
   } else {
     node.sceneHandle_ = handle;
     roots_.push_back(std::move(owned));
   }
+  if (watched > 0) watchedPoseMoved();
   if (node.inScene_) refreshTree(node);
 }
 

@@ -107,6 +107,14 @@ class SceneRuntime final : public World {
   void attached(Component& component);
   void reparent(Node& node, Node* newParent);
 
+  // --- Watched poses ---
+  // A node whose world pose someone must learn of when it changes (a static collider's): the count grows
+  // whenever it or a node above it moves, so that the watcher need not compare every pose every step.
+  void watchPose(Node& node) { addPoseWatchers(node, 1); }
+  void unwatchPose(Node& node) { addPoseWatchers(node, -1); }
+  std::uint64_t watchedPoseMoves() const { return watchedPoseMoves_; }
+  void watchedPoseMoved() { ++watchedPoseMoves_; }
+
  protected:
   const std::vector<Component*>& liveOfKind(std::type_index kind, bool (*matches)(const Component&)) override;
   std::size_t countLiveOfKind(std::type_index kind, bool (*matches)(const Component&)) override;
@@ -117,6 +125,8 @@ class SceneRuntime final : public World {
   // Marks a component as going away; it leaves the registry of live ones at once.
   void markDestroying(Component& component);
   void layoutChanged() { ++layoutVersion_; }
+  // Counts watched poses on node and every node above it.
+  static void addPoseWatchers(Node& node, int change);
   void enterScene(Node& node);
   void refreshTree(Node& node);
   void refresh(Component& component);
@@ -147,6 +157,7 @@ class SceneRuntime final : public World {
   HookOrder hooks_;
   LiveRegistry live_{[this](const Component& a, const Component& b) { return comesBefore(a, b); }};
   std::uint64_t layoutVersion_ = 1;
+  std::uint64_t watchedPoseMoves_ = 0;
   std::uint64_t nextSerial_ = 1;
   int activeSceneHandle_ = 0;
   bool tearingDown_ = false;
