@@ -15,6 +15,13 @@ struct Spawn {
   float heading = 0.0f;  // degrees about up, 0 = +z
 };
 
+// Where `airtime shot` puts the main camera for its frame.
+struct CameraPose {
+  Vector3 position;
+  float yaw = 0.0f;    // degrees about up, 0 = +z
+  float pitch = 0.0f;  // degrees down from level
+};
+
 // A vehicle field set at the start of a run: --set FIELD=VALUE.
 struct FieldSetting {
   std::string field;
@@ -24,7 +31,8 @@ struct FieldSetting {
 struct CommandLine {
   enum class Mode { Play, Run, Shot };
   Mode mode = Mode::Play;
-  std::string scene;          // run: build-list name or file
+  bool help = false;          // --help: the usage text, and nothing else
+  std::string scene;          // build-list name, index or file (play: the first scene, else scene 0)
   std::string vehicle;        // run, shot: template name or asset path replacing the hub's first vehicle
   std::optional<Spawn> spawn;  // every mode: replaces the hub's spawn point and heading
   std::string inputsFile;     // run, shot: timed control values
@@ -37,11 +45,12 @@ struct CommandLine {
   double fps = 60.0;
   std::string reportFile;     // run: where the JSON report goes; "-" for standard output
   std::string outFile;        // shot: the PNG written
+  std::optional<CameraPose> camera;  // shot: the main camera's pose for the frame, instead of where play left it
   std::string assetDir;       // empty: the game's own assets
   std::string dataDir;        // empty: the user's data folder
 };
 
-// The parsed arguments, or nullopt with `error` set to what is wrong.
+// The parsed arguments, or nullopt with `error` set to what is wrong, in one line.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;

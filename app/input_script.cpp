@@ -1,8 +1,11 @@
 #include "input_script.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/input/input_state.h"
+#include "engine/log/printable.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
 
 namespace airtime {
@@ -29,7 +32,7 @@ InputScript InputScript::read(const std::filesystem::path& file) {
     throw std::runtime_error(e.what());
   }
   auto fail = [&label](const std::string& path, const std::string& fault) {
-    throw std::runtime_error(label + ": " + path + ": " + fault);
+    throw std::runtime_error(printable(label + ": " + path + ": " + fault));  // keys of the file are in the path
   };
   if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_array() || doc.size() != 1)
     fail("/keys", "an input file is {\"keys\": [...]}");
@@ -41,19 +44,20 @@ InputScript InputScript::read(const std::filesystem::path& file) {
     if (!k.is_object()) fail(path, "expected a key object");
     InputKey key;
     for (const auto& [name, value] : k.items()) {
-      std::string at = path + "/" + name;
+      std::string at = jsonPath(path, name);
       if (name == "t") {
         if (!value.is_number() || value.get<double>() < lastT) fail(at, "expected a time not before the previous key's");
         key.t = lastT = value.get<double>();
       } else if (name == "lean") {
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
+            !NumberRange{}.holds(value[0].get<double>()) || !NumberRange{}.holds(value[1].get<double>()))
           fail(at, "expected [x, y]");
         key.touchAxes["Lean"] = value[0].get<float>();
         key.touchAxes["Vertical"] = value[1].get<float>();
       } else if (name == "axes") {
         if (!value.is_object()) fail(at, "expected {\"name\": value, ...}");
         for (const auto& [axis, v] : value.items()) {
-          if (!v.is_number() || v.get<float>() < -1 || v.get<float>() > 1) fail(at + "/" + axis, "expected a number -1..1");
+          if (!v.is_number() || std::fabs(v.get<double>()) > 1) fail(jsonPath(at, axis), "expected a number -1..1");
           key.axes[axis] = v.get<float>();
         }
       } else if (name == "buttons") {
@@ -78,7 +82,8 @@ InputScript InputScript::read(const std::filesystem::path& file) {
         for (const Range& r : kScalars)
           if (name == r.name) range = &r;
         if (!range) fail(at, "unknown key (t, accel, brake, steer, lean, tilt, axes, buttons, taps, clicks, guiClicks)");
-        if (!value.is_number() || value.get<float>() < range->lo || value.get<float>() > range->hi)
+        // Compared before narrowing: a double beyond the float range has no float value.
+        if (!value.is_number() || value.get<double>() < range->lo || value.get<double>() > range->hi)
           fail(at, "expected a number " + std::to_string(static_cast<int>(range->lo)) + ".." +
                        std::to_string(static_cast<int>(range->hi)));
         key.touchAxes[range->touchAxis] = value.get<float>();

@@ -1,11 +1,11 @@
 #include "run_command.h"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/headless/headless_run.h"
+#include "engine/log/printable.h"
 #include "run_report.h"
 #include "scene_setup.h"
 
@@ -13,19 +13,8 @@ namespace airtime {
 namespace {
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "airtime: %s\n", message.c_str());
+  std::fprintf(stderr, "airtime: %s\n", printable(message).c_str());
   return 2;
-}
-
-bool writeText(const std::string& file, const std::string& text) {
-  if (file == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return true;
-  }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -35,26 +24,29 @@ int runCommand(Engine& engine, const CommandLine& cl) {
   if (std::string error = setup.prepare(); !error.empty()) return fail(error);
 
   engine.adSdk().setScript(cl.adSdk);
+  // Without --report nothing is sampled, so nothing grows with the length of the run.
+  std::optional<ReportStream> stream;
+  if (!cl.reportFile.empty()) stream.emplace(cl.reportFile);
+  if (stream && !stream->problem().empty()) return fail(stream->problem());
   std::optional<RunReport> report;
   HeadlessOptions options{cl.scene, cl.seconds, cl.fps, {}, {}, {}};
   options.afterLoad = [&]() -> std::string {
-    report.emplace(engine, engine.scenes().activeName(), cl.vehicle, cl.fps, cl.tracked);
+    if (stream) report.emplace(engine, engine.scenes().activeName(), cl.vehicle, cl.fps, cl.tracked, *stream);
     return setup.afterLoad();
   };
   options.beforeFrame = [&] { return setup.beforeFrame(); };
   std::string clickError;
   options.afterFrame = [&] {
-    report->afterFrame();
+    if (report) report->afterFrame();
     if (clickError.empty()) clickError = setup.afterFrame();
   };
   HeadlessResult result = runHeadless(engine, options);
   if (!result.loaded) return fail(result.error);
   if (!clickError.empty()) return fail(clickError);
-  std::string text = report->finish().dump(2) + "\n";
-  if (!cl.reportFile.empty() && !writeText(cl.reportFile, text)) return fail("cannot write the report to " + cl.reportFile);
+  if (report && !report->finish()) return fail(stream->problem());
   if (cl.reportFile != "-")
     std::printf("airtime: ran \"%s\" for %lld frames: %.2f s of game time, %lld physics steps, %zu objects\n",
-                result.sceneName.c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
+                printable(result.sceneName).c_str(), result.frames, result.gameSeconds, result.fixedSteps, result.nodes);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ads_report.h"
+
 #include "engine/core/engine.h"
 #include "engine/scene/field_json.h"
 #include "camera/camera_script.h"
@@ -86,26 +88,25 @@ Node* drivenVehicle(World& world) {
 }  // namespace
 
 RunReport::RunReport(Engine& engine, std::string scene, std::string vehicle, double fps,
-                     std::vector<std::string> tracked)
-    : engine_(engine), tracked_(std::move(tracked)) {
-  report_ = {{"scene", std::move(scene)},
-             {"vehicle", vehicle.empty() ? json(nullptr) : json(std::move(vehicle))},
-             {"fps", fps},
-             {"samples", json::array()}};
+                     std::vector<std::string> tracked, ReportStream& stream)
+    : engine_(engine), stream_(stream), tracked_(std::move(tracked)) {
+  records_ = {{"scene", std::move(scene)},
+              {"vehicle", vehicle.empty() ? json(nullptr) : json(std::move(vehicle))},
+              {"fps", fps}};
 }
 
 void RunReport::afterFrame() {
   double t = engine_.time().unscaledTime();
   // Sample k is due once game time reaches k × 0.1 s (with a little slack for float sums).
   while (static_cast<double>(samplesTaken_) * kSampleSeconds <= t + 1e-9) {
-    report_["samples"].push_back(sample());
+    stream_.addSample(sample());
     ++samplesTaken_;
   }
 }
 
-json RunReport::finish() {
-  report_["final"] = sample();
-  return std::move(report_);
+bool RunReport::finish() {
+  records_["final"] = sample();
+  return stream_.finish(std::move(records_));
 }
 
 json RunReport::sample() const {
@@ -116,6 +117,7 @@ json RunReport::sample() const {
   s["camera"] = chaseCameraState(engine_.world());
   s["hud"] = hudTexts(engine_.world());
   s["flow"] = flowState(engine_);
+  s["ads"] = adsState(engine_);
   for (const std::string& name : tracked_) {
     int count = 0;
     Node* first = nullptr;
@@ -160,6 +162,7 @@ json RunReport::vehicleState() const {
     Component& c = vehicle->component(i);
     if (dynamic_cast<VehicleParent*>(&c)) v = writeFields(c, names);
   }
+  v["name"] = vehicle->name();
   v["position"] = vec(vehicle->position());
   v["rotation"] = vec(vehicle->eulerAngles());
   v["velocity"] = vec(velocityOf(*vehicle));

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/log/printable.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
 #include "input/control_script.h"
 #include "platform/touch_controls.h"
@@ -21,7 +23,8 @@ const Node* findTemplate(AssetStore& assets, const std::string& nameOrPath, std:
     if (entry.path().extension() != ".json") continue;
     try {
       nlohmann::json doc = readJsonFile(entry.path(), entry.path().string());
-      if (doc.value("template", std::string()) != nameOrPath) continue;
+      const nlohmann::json* name = doc.is_object() ? member(doc, "template") : nullptr;
+      if (!name || !name->is_string() || name->get<std::string>() != nameOrPath) continue;
       return &assets.templateAt(std::filesystem::relative(entry.path(), assets.root()).generic_string());
     } catch (const SceneFileError& e) {
       error = e.what();
@@ -31,7 +34,7 @@ const Node* findTemplate(AssetStore& assets, const std::string& nameOrPath, std:
   try {
     return &assets.templateAt(nameOrPath);
   } catch (const SceneFileError&) {
-    error = "no vehicle template named \"" + nameOrPath + "\"";
+    error = "no vehicle template named " + inQuotes(nameOrPath);
     return nullptr;
   }
 }
@@ -62,7 +65,7 @@ std::string SceneSetup::prepare() {
 std::string SceneSetup::afterLoad() {
   ControlScript* hub = engine_.world().findFirstActive<ControlScript>();
   if (vehicleTemplate_ && !hub)
-    return "scene \"" + engine_.scenes().activeName() + "\" has no control hub to take --vehicle";
+    return "scene " + inQuotes(engine_.scenes().activeName()) + " has no control hub to take --vehicle";
   if (vehicleTemplate_) {
     if (hub->vehicles.empty()) hub->vehicles.resize(1);
     hub->vehicles[0] = const_cast<Node*>(vehicleTemplate_);
@@ -74,15 +77,15 @@ std::string SceneSetup::afterLoad() {
     for (const std::string& name : inputs_->tappedButtons()) {
       Node* node = engine_.world().findByName(name);
       if (!node || !node->getComponent<TouchButton>())
-        return "the input file taps \"" + name + "\", but scene \"" + engine_.scenes().activeName() +
-               "\" has no touch button of that name";
+        return "the input file taps " + inQuotes(name) + ", but scene " + inQuotes(engine_.scenes().activeName()) +
+               " has no touch button of that name";
     }
   }
   if (!cl_.fieldSettings.empty()) {
     // The vehicle in the scene, or else the template the hub makes it from on the first frame.
     Node* vehicle = hub ? hub->newVehicle.get() : nullptr;
     if (!vehicle && hub && !hub->vehicles.empty()) vehicle = hub->vehicles[0].get();
-    if (!vehicle) return "scene \"" + engine_.scenes().activeName() + "\" has no vehicle to take --set";
+    if (!vehicle) return "scene " + inQuotes(engine_.scenes().activeName()) + " has no vehicle to take --set";
     std::string error = applyVehicleSettings(*vehicle, cl_.fieldSettings);
     if (!error.empty()) return error;
   }
@@ -106,8 +109,8 @@ std::string SceneSetup::beforeFrame() {
     Node* node = engine_.world().findByName(name);
     Button* button = node ? node->getComponent<Button>() : nullptr;
     if (!button)
-      return "the input file clicks \"" + name + "\", but scene \"" + engine_.scenes().activeName() +
-             "\" has no button of that name";
+      return "the input file clicks " + inQuotes(name) + ", but scene " + inQuotes(engine_.scenes().activeName()) +
+             " has no button of that name";
     button->click();
   }
   return {};
@@ -116,8 +119,8 @@ std::string SceneSetup::beforeFrame() {
 std::string SceneSetup::afterFrame() {
   std::vector<std::string> missed = guiClicks_.takeMissed();
   if (missed.empty()) return {};
-  return "the input file clicks the GUI button \"" + missed.front() +
-         "\", but the GUI pass after its time showed no button of that label";
+  return "the input file clicks the GUI button " + inQuotes(missed.front()) +
+         ", but the GUI pass after its time showed no button of that label";
 }
 
 }  // namespace airtime

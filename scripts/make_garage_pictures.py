@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Draws the garage menu's picture of each vehicle (assets/textures/garage/<slug>.png, 512 x 288) with
-`airtime shot`: the vehicle alone on the Garage floor, seen from three-quarters in front.
+`airtime shot --vehicle NAME`: the vehicle's own template standing on a floor, seen from three-quarters in front.
 
-Each picture comes from a small scene written to a scratch folder: the vehicle as the Garage places it, at
-the origin, under a camera framing its bounds. `--views DIR` also writes the full-size shots from the front
-three-quarter, the side, the rear three-quarter and above into DIR, for looking the bodies over;
-`--only SLUG` limits the run to some vehicles. Run from the repository root after
-scripts/make_vehicle_bodies.py and a build: scripts/make_garage_pictures.py [--views DIR] [--only SLUG]...
+Each picture comes from a small studio scene written to a scratch folder: a floor, a control hub that makes the
+vehicle `--vehicle` names at the origin, and a camera framing the vehicle's bounds as scripts/vehicle_bodies.json
+gives them (a template stands at rest where its body was designed, on its settled springs). `--views DIR` also
+writes the full-size shots from the front three-quarter, the side, the rear three-quarter and above into DIR,
+for looking the vehicles over; `--only SLUG` limits the run to some vehicles. Run from the repository root after
+scripts/make_vehicle_templates.py and a build: scripts/make_garage_pictures.py [--views DIR] [--only SLUG]...
 """
 import argparse
 import json
@@ -89,11 +90,25 @@ def camera_for(points, azimuth, elevation, fov=30, fill=0.88):
     return make_vehicle_bodies.camera_node(eye, target, fov)
 
 
-def shoot(scene, out, scratch):
-    path = scratch / "view.json"
+# Long enough for the heaviest vehicle to settle on its springs after its drop from the spawn height.
+SETTLE_SECONDS = 2.0
+# A template's root rides 0.135 m above the ground at rest; it is made a little above that.
+SPAWN = [0, 0.2, 0]
+
+
+def studio(camera):
+    """The floor, the camera and a hub that makes the vehicle of `--vehicle` on the first frame."""
+    hub = {"name": "Studio Hub", "components": [{"type": "ControlScript", "vehicles": ["@templates/rwd_car.json"],
+                                                 "spawnPointSet": SPAWN}]}
+    return {"scene": "Garage Studio", "nodes": [make_vehicle_bodies.floor_node(), camera, hub]}
+
+
+def shoot(scene, vehicle, out, scratch):
+    path = scratch / "studio.json"
     path.write_text(json.dumps(scene))
-    subprocess.run([str(AIRTIME), "shot", "--scene", str(path), "--out", str(out), "--assets", str(ROOT / "assets"),
-                    "--data-dir", str(scratch)], check=True, capture_output=True)
+    subprocess.run([str(AIRTIME), "shot", "--scene", str(path), "--vehicle", vehicle, "--seconds", str(SETTLE_SECONDS),
+                    "--out", str(out), "--assets", str(ROOT / "assets"), "--data-dir", str(scratch)],
+                   check=True, capture_output=True)
 
 
 def main():
@@ -115,11 +130,9 @@ def main():
             for name, azimuth, elevation in views:
                 if name == MENU_VIEW[0]:
                     azimuth, elevation = MENU_VIEWS.get(desc["slug"], (azimuth, elevation))
-                scene = {"scene": f"Garage: {desc['name']}",
-                         "nodes": [make_vehicle_bodies.floor_node(), camera_for(points, azimuth, elevation),
-                                   make_vehicle_bodies.vehicle_node(desc)]}
+                scene = studio(camera_for(points, azimuth, elevation))
                 shot = (args.views / f"{desc['slug']}_{name}.png") if args.views else scratch / "shot.png"
-                shoot(scene, shot, scratch)
+                shoot(scene, desc["name"], shot, scratch)
                 if name == MENU_VIEW[0]:
                     width, height, channels, rows = png_image.read(shot)
                     small = png_image.scaled(width, height, channels, rows, *PICTURE_SIZE)

@@ -17,9 +17,10 @@ import tempfile
 ASSETS = "assets"
 OUT = os.path.join(ASSETS, "textures", "levels")
 
-# Components a scenery object may carry; an object with any other (or a template instance) is left out.
+# Components a scenery object may carry; an object with any other, or an instance of a template other than a
+# level piece, is left out.
 SCENERY = {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "MeshRenderer", "MeshFilter",
-           "RigidBody", "PlatformMover", "WaterScript", "RepairPad"}
+           "RigidBody", "PlatformMover", "WaterScript", "RepairPad", "Environment"}
 
 
 def read_scene(path):
@@ -31,7 +32,7 @@ def read_scene(path):
 
 def is_scenery(node):
     if "instance" in node:
-        return False
+        return node["instance"].startswith("templates/pieces/")
     if any(c["type"] not in SCENERY for c in node.get("components", [])):
         return False
     return all(is_scenery(child) for child in node.get("children", []))
@@ -39,7 +40,8 @@ def is_scenery(node):
 
 def camera(position, rotation):
     return {"name": "Picture Camera", "position": position, "rotation": rotation,
-            "components": [{"type": "Camera", "backgroundColor": "#9cc4e4", "farClipPlane": 1500}]}
+            "components": [{"type": "Camera", "clearFlags": "Skybox", "backgroundColor": "#9cc4e4",
+                            "farClipPlane": 1500}]}
 
 
 LEVELS = [

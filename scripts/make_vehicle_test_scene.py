@@ -4,7 +4,8 @@ with the debug vehicle menu (`ControlScript - Standard`) in place of a vehicle. 
 templates of MENU below, in the menu's order; a vehicle whose template (assets/templates/<slug>.json) does not
 exist yet is the RWD Car until it does, so run this again when templates are added. The scene's touch hub
 (`ControlScript`) publishes the values every vehicle reads and takes the touch controls, keys and pads; its
-driver controls steer the vehicle the menu chose. Run from the repository root:
+driver controls steer the vehicle the menu chose. A button in the top-right corner goes back to the game's menu.
+Run from the repository root:
 scripts/make_vehicle_test_scene.py
 """
 import math
@@ -41,6 +42,21 @@ def title(camera):
                             "alignment": "Center", "color": "#ffffff"}]}
 
 
+def back_to_menu():
+    """A button in the top-right corner back to the game's menu (the scene has no level flow of its own)."""
+    label = {"name": "Label", "components": [{"type": "Text", "anchorMax": [1, 1], "offsetMax": [0, 0], "text": "Menu",
+                                              "fontSize": 26}]}
+    return {"name": "Vehicle Test Flow", "components": [
+        {"type": "Canvas", "sortingOrder": 5},
+        {"type": "StateMachine", "startState": "Testing", "states": [
+            {"name": "Testing", "transitions": [{"event": "Menu", "to": "Back To Menu"}]},
+            {"name": "Back To Menu", "steps": [{"type": "LoadLevel", "levelName": "Menu"}]}]}],
+        "children": [{"name": "TestMenuButton", "components": [
+            {"type": "Button", "anchorMin": [1, 0], "anchorMax": [1, 0], "offsetMin": [-170, 14],
+             "offsetMax": [-20, 74], "color": [0.1, 0.12, 0.16, 0.7]},
+            {"type": "ClickForwarder", "event": "Menu"}], "children": [label]}]}
+
+
 def main():
     camera = scene_json.proving_ground_node("Main Camera")
     nodes = [
@@ -56,6 +72,7 @@ def main():
         camera,
         {"instance": "templates/hud.json", "id": "hud", "active": False},
         title(camera),
+        back_to_menu(),
     ] + scene_json.proving_ground_scenery()
     header = [
         "The Vehicle Test scene: the debug vehicle menu over the Proving Ground's ground and features. Made by",

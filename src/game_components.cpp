@@ -5,12 +5,20 @@
 #include "ads/ad_manager1.h"
 #include "ads/android_tool.h"
 #include "ads/global_interstitial_manager.h"
+#include "ads/interstitial_test.h"
+#include "ads/privacy_policy.h"
+#include "ads/reward_video.h"
 #include "ads/store_links.h"
+#include "ads/yin_si.h"
 #include "camera/camera_script2.h"
+#include "flow/check_touch.h"
 #include "flow/end_game.h"
 #include "flow/fixed_position.h"
 #include "flow/fps_display.h"
 #include "flow/game.h"
+#include "flow/garage_choice.h"
+#include "flow/garage_picker.h"
+#include "flow/garage_vehicles.h"
 #include "flow/gui_rescaler.h"
 #include "flow/hidden.h"
 #include "flow/hiddens.h"
@@ -18,7 +26,10 @@
 #include "flow/load_level.h"
 #include "flow/localization.h"
 #include "flow/marker_components.h"
+#include "flow/my_touch.h"
+#include "flow/my_touch_manage.h"
 #include "flow/my_start_game.h"
+#include "flow/new_behaviour_script.h"
 #include "flow/picture_choice.h"
 #include "flow/platform_mover.h"
 #include "flow/run_record.h"
@@ -103,6 +114,11 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<buyTshirt>("buyTshirt");
   registry.add<ToPlayStore>("ToPlayStore");
   registry.add<GlobalInterstitialManager>("GlobalInterstitialManager");
+  registry.add<InterstitialTest>("InterstitialTest");
+  registry.addStep<RewardVideo>("RewardVideo");
+  // Privacy consent.
+  registry.add<YinSi>("YinSi");
+  registry.add<PrivacyPolicy>("PrivacyPolicy");
   // Level flow, menus and their helpers.
   registry.addStep<LoadLevel>("LoadLevel");
   registry.add<Localization>("Localization");
@@ -114,6 +130,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Hidden>("Hidden");
   registry.add<Hiddens>("Hiddens");
   registry.add<FixedPosition>("FixedPosition");
+  registry.add<CheckTouch>("CheckTouch");
+  registry.add<MyTouch>("MyTouch");
+  registry.add<MyTouchManage>("MyTouchManage");
+  registry.add<NewBehaviourScript>("NewBehaviourScript");
   registry.add<MyDebug>("MyDebug");
   registry.add<IncrementRenderQueue>("IncrementRenderQueue");
   registry.add<GUIrescaler>("GUIrescaler");
@@ -122,6 +142,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<LevelEndScreen>("LevelEndScreen");
   registry.add<SettingSwitch>("SettingSwitch");
   registry.add<SettingToggle>("SettingToggle");
+  // The garage: its list of vehicles, the menu's picker and the levels' use of the choice.
+  registry.add<GarageVehicles>("GarageVehicles");
+  registry.add<GaragePicker>("GaragePicker");
+  registry.add<GarageChoice>("GarageChoice");
 }
 
 }  // namespace airtime

@@ -36,7 +36,23 @@ void Ad::time() { world().time().setTimeScale(0.0f); }
 
 void MainBanner::onEnable() { GameAdManager::MainBanner(world()); }
 
-void MoreAndYs::visitFields(FieldVisitor& f) { field(f, "privacyPanel", privacyPanel); }
+void MoreAndYs::visitFields(FieldVisitor& f) {
+  field(f, "privacyPanel", privacyPanel);
+  field(f, "privacyButton", privacyButton);
+  field(f, "moreButton", moreButton);
+}
+
+void MoreAndYs::onCreate() {
+  Ref<MoreAndYs> self(this);
+  if (Button* privacy = privacyButton.get())
+    privacy->onClick.add([self] {
+      if (self) self->showYs();
+    });
+  if (Button* moreGames = moreButton.get())
+    moreGames->onClick.add([self] {
+      if (self) self->more();
+    });
+}
 
 void MoreAndYs::showYs() { AndroidTool::single(world()).YinSiButton(); }
 

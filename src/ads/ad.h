@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 
 namespace airtime {
 
@@ -33,12 +34,15 @@ class MainBanner final : public Component {
   void onEnable() override;
 };
 
-// A menu's privacy and more-games buttons.
+// A menu's privacy and more-games buttons: privacyButton is bound to showYs, moreButton to more.
 class MoreAndYs final : public Component {
  public:
-  Ref<Node> privacyPanel;
+  Ref<Node> privacyPanel;  // kept for scenes that set it; the buttons do not use it
+  Ref<Button> privacyButton;
+  Ref<Button> moreButton;
 
   void visitFields(FieldVisitor& f) override;
+  void onCreate() override;
   // The platform's privacy page.
   void showYs();
   // The platform's more-games page.

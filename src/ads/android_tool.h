@@ -54,6 +54,8 @@ class AndroidTool final : public Component, public NativeMessageReceiver {
 
   // The bridge; made on first use as the object "AndroidObj", kept across scene loads, its lookup started.
   static AndroidTool& single(World& world);
+  // The bridge if it has been made, without making it.
+  static AndroidTool* existing() { return single_.get(); }
 
   void visitFields(FieldVisitor& f) override;
   // Fills actions with an empty entry per reward type and takes the platform's activity.

@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "ads/android_tool.h"
+#include "flow/check_touch.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
 namespace airtime {
 
 bool GameAdManager::isRuning = false;
-std::function<void(World&, Continuation)> GameAdManager::rewardBox;
+std::function<void(World&, Continuation)> GameAdManager::rewardBox = CheckTouch::Show;
 
 void GameAdManager::openRewardBox(World& world, Continuation continuation) {
   if (!rewardBox) {

@@ -27,8 +27,8 @@ class GameAdManager {
  public:
   // A reward box asked for by StartGame is showing and its continuation has not run yet.
   static bool isRuning;
-  // How the reward box opens with a continuation it runs when it closes; the box sets this. Unset, the box
-  // cannot open (logged) and the continuation never runs.
+  // How the reward box opens with a continuation it runs when it closes: the chest of CheckTouch, unless a test
+  // puts its own in. Unset, no box opens (logged) and the continuation never runs.
   static std::function<void(World&, Continuation)> rewardBox;
 
   static void MainBanner(World& world);

@@ -19,6 +19,7 @@ struct Collision;
 // Execution-order numbers: within one kind of hook, lower numbers run first, then creation order.
 namespace execution_order {
 inline constexpr int kControlHub = -100;
+inline constexpr int kTouchRouting = -10;  // hands this frame's touches to 3D buttons before they look
 inline constexpr int kDefault = 0;
 inline constexpr int kVehicle = 100;
 inline constexpr int kWheel = 200;

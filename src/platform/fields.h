@@ -19,6 +19,20 @@ namespace airtime {
 class Node;
 class FieldVisitor;
 
+// No number a scene file or `--set` gives a field may lie beyond this: it keeps every value and the products
+// the game forms from them finite as floats.
+inline constexpr double kMaxFieldMagnitude = 1e9;
+
+// The values a number field accepts from outside (scene files, templates, --set); what code sets is not checked.
+struct NumberRange {
+  double min = -kMaxFieldMagnitude;
+  double max = kMaxFieldMagnitude;
+  bool minExcluded = false;  // sizes and masses: above 0, not 0 itself
+
+  bool holds(double value) const { return (minExcluded ? value > min : value >= min) && value <= max; }
+};
+inline constexpr NumberRange kAboveZero{0.0, kMaxFieldMagnitude, true};
+
 // A field whose value is one of a few named choices, stored as its number.
 class EnumField {
  public:
@@ -80,6 +94,11 @@ class FieldVisitor {
   virtual void visit(std::string_view name, ReferenceField& value) = 0;
   virtual void visit(std::string_view name, ArrayField& value) = 0;
   virtual void visit(std::string_view name, RecordField& value) = 0;
+  // Fields with a range of their own. Visitors that read from outside check it; the rest see a plain field.
+  virtual void visitInRange(std::string_view name, int& value, NumberRange) { visit(name, value); }
+  virtual void visitInRange(std::string_view name, float& value, NumberRange) { visit(name, value); }
+  // Each of x, y and z in the range.
+  virtual void visitInRange(std::string_view name, Vector3& value, NumberRange) { visit(name, value); }
 };
 
 // --- Binding helpers used inside visitFields() ---
@@ -157,6 +176,11 @@ template <class T>
 void field(FieldVisitor& visitor, std::string_view name, std::vector<T>& value) {
   VectorField<T> binding(value);
   visitor.visit(name, binding);
+}
+// A number field (int, float or Vector3) that accepts only values in `range` from outside.
+template <class T>
+void field(FieldVisitor& visitor, std::string_view name, T& value, NumberRange range) {
+  visitor.visitInRange(name, value, range);
 }
 // An enum field; names[i] is the name of value i.
 template <class E>

@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/object.h"
+
 namespace airtime {
+
+class UiElement;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
@@ -21,6 +25,14 @@ struct GuiWidget {
   std::string text;  // labels and buttons
   float value = 0;   // sliders: the value returned; buttons: 1 when clicked
   float min = 0, max = 0;
+};
+
+// What the retained widgets (platform/ui.h) redid in their last drawing, for diagnostics: the elements whose
+// rectangle changed since the drawing before (layout) and the images, texts, sliders and buttons whose look
+// changed (graphic), in drawing order. A widget new to the screen is in both.
+struct UiRebuildQueues {
+  std::vector<Ref<UiElement>> layout;
+  std::vector<Ref<UiElement>> graphic;
 };
 
 class Gui {
@@ -38,6 +50,8 @@ class Gui {
 
   // The widgets of the latest GUI pass, in the order they were given.
   virtual const std::vector<GuiWidget>& drawn() const = 0;
+  // As of the last drawing of the retained widgets.
+  virtual const UiRebuildQueues& rebuildQueues() const = 0;
 };
 
 }  // namespace airtime

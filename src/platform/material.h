@@ -4,6 +4,9 @@
 //   "_Color"   colour, the tint multiplied with the texture and the vertex colours (white when unset)
 //   "_Cutoff"  float, the alpha below which Cutout texels are not drawn (0 when unset)
 //   "_Unlit"   float, 1 draws the colour as it is, without light or fog (HUD texts and meters, flames)
+// The main texture repeats by textureScale and shifts by textureOffset. A mesh's own uv are used as they
+// are; a primitive's uv are metres along each face from its middle (its node's scale included), so a scale
+// of 0.25 repeats its texture every 4 m whatever the box's size.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 
 #include "platform/asset.h"
 #include "platform/color.h"
+#include "platform/vector.h"
 
 namespace airtime {
 
@@ -41,6 +45,12 @@ enum class BlendMode {
 };
 inline constexpr std::string_view kBlendModeNames[] = {"Opaque", "Cutout", "Transparent", "Additive"};
 
+// How a lit surface is shaded. Water ripples in the wind (its normals move with game time), shows the sky's
+// colour at grazing angles, glints in the sun and grows more opaque where it is seen edge-on; at
+// quality level 0 it is drawn as a plain lit surface.
+enum class MaterialShader { Standard, Water };
+inline constexpr std::string_view kMaterialShaderNames[] = {"Standard", "Water"};
+
 class Material final : public Asset {
  public:
   explicit Material(std::string path = {}) : Asset(std::move(path)) {}
@@ -61,6 +71,9 @@ class Material final : public Asset {
   Texture* mainTexture() const { return mainTexture_.get(); }
   void setMainTexture(Texture* texture) { mainTexture_ = texture; }
   BlendMode blendMode = BlendMode::Opaque;
+  MaterialShader shader = MaterialShader::Standard;
+  Vector2 textureScale{1.0f, 1.0f};
+  Vector2 textureOffset;
 
   const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
   const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }

@@ -16,6 +16,10 @@ namespace airtime {
 class World;
 class SceneRuntime;
 
+// The layer named "UI": the driving display, the touch controls and the camera that 3D buttons are touched
+// through.
+inline constexpr int kUiLayer = 5;
+
 class Node final : public Object {
  public:
   // Nodes are made by the world (World::createNode, instantiate, scene files), not by hand.
@@ -54,23 +58,29 @@ class Node final : public Object {
   Node& addChild(std::string name);
 
   // --- Pose ---
+  // A pose that is not made of finite numbers (a NaN from a division by zero, an infinity) is ignored, with
+  // one warning per run, so it cannot spread through the tree and the physics.
   Vector3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vector3 p) {
+    if (!finitePose(p)) return;
     localPosition_ = p;
     moved();
   }
   Quaternion localRotation() const { return localRotation_; }
   void setLocalRotation(Quaternion q) {
+    if (!finitePose(q.normalized())) return;
     localRotation_ = q.normalized();
     moved();
   }
   Vector3 localScale() const { return localScale_; }
   void setLocalScale(Vector3 s) {
+    if (!finitePose(s)) return;
     localScale_ = s;
     moved();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 degrees) {
+    if (!finitePose(euler(degrees))) return;
     localRotation_ = euler(degrees);
     moved();
   }
@@ -155,6 +165,10 @@ class Node final : public Object {
     if (poseWatchers_ > 0) tellMoved();
   }
   void tellMoved();
+
+  // True when every number is finite; otherwise warns (once per run) and gives false.
+  bool finitePose(Vector3 v) const;
+  bool finitePose(Quaternion q) const;
 
   SceneRuntime* runtime_;
   std::string name_;

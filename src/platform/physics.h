@@ -11,6 +11,7 @@
 
 #include "platform/bounds.h"
 #include "platform/component.h"
+#include "platform/mesh.h"
 #include "platform/node.h"
 
 namespace airtime {
@@ -247,12 +248,16 @@ class CapsuleCollider final : public Collider {
   Axis direction_ = Axis::Y;
 };
 
-// Triangles in the node's axes. Convex ones may move with a rigid body; other meshes are static scenery.
+// Triangles in the node's axes: those of a mesh asset (the `mesh` field, "@meshes/NAME.mesh.json", the same
+// file a MeshFilter draws) when one is set, else its own `vertices` and `triangles`. Convex ones (the hull of
+// the vertices) may move with a rigid body; other meshes are static scenery (terrain, curved roads).
 class MeshCollider final : public Collider {
  public:
-  const std::vector<Vector3>& vertices() const { return vertices_; }
-  const std::vector<int>& triangles() const { return triangles_; }
+  const std::vector<Vector3>& vertices() const { return mesh_ ? mesh_->vertices() : vertices_; }
+  const std::vector<int>& triangles() const { return mesh_ ? mesh_->triangles() : triangles_; }
   void setMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
+  Mesh* sharedMesh() const { return mesh_.get(); }
+  void setSharedMesh(Mesh* mesh);
   bool convex() const { return convex_; }
   void setConvex(bool convex);
   void visitFields(FieldVisitor& f) override;
@@ -260,6 +265,7 @@ class MeshCollider final : public Collider {
  private:
   std::vector<Vector3> vertices_;
   std::vector<int> triangles_;  // three vertex indices a triangle
+  Ref<Mesh> mesh_;
   bool convex_ = false;
 };
 

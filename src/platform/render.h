@@ -20,10 +20,11 @@ struct Ray {
   Vector3 getPoint(float distance) const { return origin + direction * distance; }
 };
 
-// What a camera clears before it draws: the whole picture to its background colour, or only the depth
-// buffer, so that it draws over the cameras before it (a HUD camera over the main view).
-enum class CameraClearFlags { SolidColor, Depth };
-inline constexpr std::string_view kCameraClearFlagsNames[] = {"SolidColor", "Depth"};
+// What a camera puts behind what it draws: its background colour, the scene's sky (see Environment), or
+// nothing, keeping the picture of the cameras before it (a HUD camera over the main view). Its lit surfaces
+// fade with distance into the sky's horizon colour under a sky, else into the background colour.
+enum class CameraClearFlags { SolidColor, Depth, Skybox };
+inline constexpr std::string_view kCameraClearFlagsNames[] = {"SolidColor", "Depth", "Skybox"};
 
 // A view into the world. Every enabled camera draws, lowest depth first; it draws the nodes whose layer is in
 // its culling mask. Viewport points run 0..1 from the bottom left; screen points are pixels from the
@@ -99,7 +100,9 @@ class MeshRenderer final : public Component {
 };
 
 // Quality levels 0 (fastest) to 5 (best); the renderer reads them, and game code scales its work by them.
-// At level 0 the renderer draws particles as plain squares and skips projectors (blob shadows).
+// At level 0 the renderer draws particles as plain squares, skips projectors (blob shadows), paints a
+// Skybox camera's sky as its flat horizon colour, draws water as a plain surface and gives opaque textured
+// surfaces their texture's average colour instead of sampling it; fog stays.
 inline constexpr int kQualityLevels = 6;
 
 class Graphics {
@@ -111,6 +114,9 @@ class Graphics {
   // The size of the picture drawn, in pixels.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // Asks for a picture of width x height pixels, full screen (in that display mode, at refreshRate Hz) or in
+  // a window; a game window carries it out after the frame, a headless picture keeps its size.
+  virtual void setResolution(int width, int height, bool fullScreen, int refreshRate) = 0;
 };
 
 }  // namespace airtime

@@ -3,13 +3,15 @@
 //
 // Layout: an element's rectangle is its parent element's (or, directly under the canvas, the screen's) with
 // its corners at anchorMin and anchorMax (fractions of the parent, from its top-left) moved by offsetMin and
-// offsetMax pixels, then scaled about its centre by the node's local scale (x and y). The first element on a node
-// places the node; the others on it (a button's image and text) share its rectangle. Texts draw at their font
+// offsetMax pixels, then scaled about its centre by the node's local scale (x and y) and moved by the node's local
+// position (x pixels right, y pixels up). The first element on a node places the node; the others on it (a
+// button's image and text) share its rectangle. An image is drawn turned about its centre by its node's
+// rotation about the screen's axis (positive: counter-clockwise); pointer hits ignore the turn. Texts draw at their font
 // size times the y scales of their node and its parents under the canvas. The engine lays every canvas out at the start of each frame and again before drawing;
 // rebuildLayout() does it at once, for code that reads rect() after changing a layout in the same frame.
 //
-// Pointer: a finger (or the mouse) that lands on a button and lifts over it clicks it; one that lands on a
-// slider drags its value; one that lands in a scroll view drags its content sideways, also when it lands on a
+// Pointer: a finger (or the mouse) that lands on a button and lifts over it clicks it; one that lands on an
+// interactable slider drags its value; one that lands in a scroll view drags its content sideways, also when it lands on a
 // button there and then moves further than ScrollRect::kDragStart (that button is then not clicked). An
 // EventSystem submits a button as the menu code's programmatic click.
 #pragma once
@@ -91,6 +93,8 @@ class Button final : public UiElement {
 
 class Slider final : public UiElement {
  public:
+  // False: a display of its value (a fill bar) that the pointer does not drag.
+  bool interactable = true;
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;

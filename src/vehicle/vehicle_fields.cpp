@@ -3,6 +3,9 @@
 #include "platform/wheel_collider.h"
 
 namespace airtime {
+namespace {
+constexpr double kMaxGears = 100;
+}  // namespace
 
 // Every field by the name scene files, the wheels, the camera and the display use for it. The controller's
 // other forms have the shared ones and their own; the fields of clicks, flip counting, the wheel-impact crash,
@@ -33,8 +36,9 @@ void VehicleParent::visitSharedFields(FieldVisitor& f) {
   field(f, "maxDrive", maxDrive);
   field(f, "forceMaxSpeed", forceMaxSpeed);
   field(f, "gearLength", gearLength);
-  field(f, "maxGears", maxGears);
-  field(f, "gear", gear);
+  // Gear numbers go into sums and absolute values: a gear far outside the box would overflow them.
+  field(f, "maxGears", maxGears, NumberRange{1, kMaxGears});
+  field(f, "gear", gear, NumberRange{-1, kMaxGears});
   field(f, "autoShift", autoShift);
   field(f, "shiftDelay", shiftDelay);
   field(f, "brake", brake);

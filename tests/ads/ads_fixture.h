@@ -13,6 +13,7 @@
 #include "ads/android_tool.h"
 #include "ads/game_ad_manager.h"
 #include "ads/global_interstitial_manager.h"
+#include "flow/check_touch.h"
 #include "game_components.h"
 #include "support/log_capture.h"
 #include "support/test_engine.h"
@@ -43,7 +44,8 @@ class AdsTest : public EngineTest {
 
   static void resetProcessState() {
     GameAdManager::isRuning = false;
-    GameAdManager::rewardBox = nullptr;
+    GameAdManager::rewardBox = CheckTouch::Show;
+    CheckTouch::Instance = nullptr;
     GlobalInterstitialManager::adProviders.clear();
     GlobalInterstitialManager::providersEnabled = false;
   }

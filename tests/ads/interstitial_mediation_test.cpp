@@ -2,6 +2,7 @@
 // last-resort ad, re-caching after each Show, and the singleton that finds the manager again.
 #include <gmock/gmock.h>
 
+#include "ads/interstitial_test.h"
 #include "ads_fixture.h"
 #include "platform/storage.h"
 
@@ -171,6 +172,47 @@ TEST_F(MediationTest, WithNoTemplateThereIsNoManager) {
   LogCapture log;
   EXPECT_EQ(GlobalInterstitialManager::GetOrCreate(world()), nullptr);
   EXPECT_THAT(log.messages(LogLevel::Error), ElementsAre(testing::HasSubstr("no resource \"GlobalInterstitialManager\"")));
+}
+
+}  // namespace
+}  // namespace airtime
+
+namespace airtime {
+namespace {
+
+// The debug panel: it asks for half the screen in full screen, shows its location and the orders, and its
+// buttons reach the manager (made from its template on the first press).
+TEST_F(MediationTest, TheDebugPanelShowsItsLocationAndOrdersAndDrivesTheManager) {
+  ready(false, true);
+  Node& node = world().createNode("Interstitial Test");
+  InterstitialTest& panel = node.addComponent<InterstitialTest>();
+  panel.location = "level_end";
+  runFrames(1);
+  std::optional<GraphicsState::Resolution> asked = engine().graphics().takeResolutionRequest();
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(asked->width, 640);
+  EXPECT_EQ(asked->height, 360);
+  EXPECT_TRUE(asked->fullScreen);
+  EXPECT_EQ(asked->refreshRate, 60);
+  auto texts = [this] {
+    std::vector<std::string> shown;
+    for (const GuiWidget& w : engine().gui().drawn()) shown.push_back(w.text);
+    return shown;
+  };
+  EXPECT_THAT(texts(), ElementsAre("location: level_end", "Cache", "Show", "ostrel ads order: ?", "mirrabel order: ?"));
+  panel.raiseMirrabelOrder();
+  panel.raiseMirrabelOrder();
+  runFrames(1);
+  EXPECT_THAT(texts(), ElementsAre("location: level_end", "Cache", "Show", "ostrel ads order: 2", "mirrabel order: 3"));
+  LogCapture log;
+  panel.show();  // the second network is first now, and ready
+  EXPECT_THAT(mediationLines(log), ElementsAre("displaying ad with OstrelAdsInterstitialImpl"));
+  EXPECT_THAT(ostrelAds().shown(), ElementsAre("level_end"));
+  panel.cache();
+  EXPECT_THAT(mirrabel().cached(), testing::Contains("level_end"));
+  panel.location.clear();
+  runFrames(1);
+  EXPECT_EQ(texts().front(), "location: null");
 }
 
 }  // namespace

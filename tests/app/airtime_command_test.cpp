@@ -27,8 +27,8 @@ class AirtimeCommand : public testing::Test {
 TEST_F(AirtimeCommand, PlayingWithoutADisplayRunsSceneZeroHeadlessAndSaysWhatItDid) {
   Outcome o = runAirtimeWithoutDisplay(dataDir());
   EXPECT_EQ(o.exitCode, 0) << o.output;
-  // Scene 0 goes on to the title at once, which waits for its start button.
-  EXPECT_NE(o.output.find("ran \"Main Title\" for 300 frames: 5.00 s of game time"), std::string::npos)
+  // Scene 0 is the consent panel, which waits for the player's consent on a first start.
+  EXPECT_NE(o.output.find("ran \"Start\" for 300 frames: 5.00 s of game time"), std::string::npos)
       << o.output;
   // A clean exit saves the settings store and keeps a log.
   EXPECT_TRUE(std::filesystem::exists(data_.path() / "settings.json"));
@@ -113,19 +113,21 @@ TEST_F(AirtimeCommand, BadScenesFilesAndArgumentsFailWithAReason) {
   } usage[] = {
       {"run", "'airtime run' needs --scene"},
       {"run --scene", "missing value after --scene"},
-      {"run --scene X --fps 0", "--fps needs a positive number, got \"0\""},
-      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, got \"1,2,3\""},
+      {"run --scene X --fps 0", "--fps needs a number from 1 to 1000, got \"0\""},
+      {"run --scene X --spawn 1,2,3", "--spawn needs X,Y,Z,HEADING, each a number from -100000 to 100000, got \"1,2,3\""},
       {"run --scene X --set boost", "--set needs FIELD=VALUE, got \"boost\""},
       {"--set boost=1", "--set belongs to 'airtime run'"},
       {"run --scene X --ads-sdk sometimes", "--ads-sdk needs reward=SECONDS, never or text=TEXT, got \"sometimes\""},
       {"--ads-sdk never", "--ads-sdk belongs to 'airtime run'"},
-      {"--scene X", "--scene belongs to 'airtime run'"},
+      {"--report r.json", "--report belongs to 'airtime run'"},
       {"--colour red", "unknown option --colour"},
       {"shot --scene X", "'airtime shot' needs --scene and --out"},
       {"shot --scene X --out a.png --report r.json", "--report does not belong to 'airtime shot'"},
       {"run --scene X --out a.png", "--out belongs to 'airtime shot'"},
       {"run --scene X --touch", "--touch belongs to the game window ('airtime')"},
       {"shot --scene X --out a.png --touch", "--touch belongs to the game window ('airtime')"},
+      {"shot --scene X --out a.png --camera 1,2,3,4", "--camera needs X,Y,Z,YAW,PITCH, got \"1,2,3,4\""},
+      {"run --scene X --camera 1,2,3,4,5", "--camera belongs to 'airtime shot'"},
   };
   for (const auto& u : usage) {
     SCOPED_TRACE(u.args);

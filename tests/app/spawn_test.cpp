@@ -36,13 +36,29 @@ TEST_F(Spawn, AShotLooksFromWhereTheCarWasSpawned) {
   EXPECT_NE(turned, atTheFace) << "the heading counts";
 }
 
+// The game itself opens on the consent panel; --scene opens it at a level, where --spawn has a hub to move.
+TEST_F(Spawn, TheGameOpensAtTheSceneAskedForAndSpawnsThere) {
+  ProcessOutcome atStart = runAirtimeWithoutDisplay("--spawn 60,1,20,0 --seconds 0.5" + dataDir());
+  EXPECT_NE(atStart.exitCode, 0);
+  EXPECT_NE(atStart.output.find("scene \"Start\" has no control hub to take --spawn"), std::string::npos)
+      << atStart.output;
+  for (const char* scene : {"\"Proving Ground\"", "3"}) {
+    SCOPED_TRACE(scene);
+    ProcessOutcome o =
+        runAirtimeWithoutDisplay(std::string("--scene ") + scene + " --spawn 60,1,20,0 --seconds 0.5" + dataDir());
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_NE(o.output.find("ran \"Proving Ground\""), std::string::npos) << o.output;
+  }
+}
+
 TEST_F(Spawn, EveryModeRefusesASceneWithoutAControlHub) {
   TempDir assets;
   std::filesystem::create_directories(assets.path() / "scenes");
   writeBytes(assets.path() / "build.json", R"({"scenes": [{"name": "Empty", "file": "scenes/empty.json"}]})");
   writeBytes(assets.path() / "scenes/empty.json", R"({"nodes": [{"name": "Ground"}]})");
   std::string where = " --spawn 1,2,3,90 --assets " + assets.path().string() + dataDir();
-  const std::string modes[] = {"", "run --scene Empty", "shot --scene Empty --out " + (data_.path() / "x.png").string()};
+  const std::string modes[] = {"", "--scene Empty", "run --scene Empty",
+                               "shot --scene Empty --out " + (data_.path() / "x.png").string()};
   for (const std::string& mode : modes) {
     SCOPED_TRACE(mode.empty() ? "the window game" : mode);
     ProcessOutcome o = runAirtimeWithoutDisplay(mode + where);

@@ -1,6 +1,7 @@
-// One rendered frame of the Proving Ground at 1280 × 720 with the RWD Car driving, on whatever OpenGL the machine
-// has (Mesa's software rasteriser here, through SDL's offscreen driver), glFinish included; and the same with
-// the effects a level adds on top: a Chinese text mesh, a particle emitter at its limit and a blob shadow.
+// One rendered frame of the Proving Ground (and of the Piece Gallery) at 1280 × 720 with the RWD Car driving,
+// on whatever OpenGL the machine has (Mesa's software rasteriser here, through SDL's offscreen driver),
+// glFinish included, at quality levels 0, 1 and 5; and the same with the effects a level adds on top: a
+// Chinese text mesh, a particle emitter at its limit and a blob shadow. LP_NUM_THREADS=1 gives one core's time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -39,7 +40,7 @@ void addEffects(World& world) {
   shadow.addComponent<Projector>().orthographicSize = 2;
 }
 
-void renderedProvingGroundFrame(benchmark::State& state) {
+void renderedFrame(benchmark::State& state, const char* scene) {
   log::setMinimumLevel(LogLevel::Error);
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Engine engine({AIRTIME_ASSET_DIR, "/tmp/airtime-bench-settings.json"});
@@ -50,7 +51,8 @@ void renderedProvingGroundFrame(benchmark::State& state) {
     return;
   }
   engine.addSystem(renderer);
-  engine.scenes().load("Proving Ground");
+  engine.graphics().setQualityLevel(static_cast<int>(state.range(1)));
+  engine.scenes().load(scene);
   engine.input().setTouchAxis("Accel", 1.0f);
   for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);
   if (state.range(0) != 0) addEffects(engine.world());
@@ -61,8 +63,15 @@ void renderedProvingGroundFrame(benchmark::State& state) {
   state.counters["drawCalls"] = renderer.drawCalls();
   engine.removeSystem(renderer);
 }
-// Argument 0: the scene as it is; 1: with the effects added.
-BENCHMARK(renderedProvingGroundFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void renderedProvingGroundFrame(benchmark::State& state) { renderedFrame(state, "Proving Ground"); }
+void renderedPieceGalleryFrame(benchmark::State& state) { renderedFrame(state, "Piece Gallery"); }
+// Arguments: 0 the scene as it is, 1 with the effects added; the quality level.
+BENCHMARK(renderedProvingGroundFrame)
+    ->ArgsProduct({{0, 1}, {0, 1, kQualityLevels - 1}})
+    ->ArgNames({"effects", "quality"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(renderedPieceGalleryFrame)->Args({0, 1})->ArgNames({"effects", "quality"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace airtime

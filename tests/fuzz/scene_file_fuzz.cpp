@@ -1,26 +1,25 @@
-// Fuzz target: any bytes as a scene file must give a scene or a one-line error, never a crash.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
+// Fuzz target: any bytes as a scene file, read as the game reads one (file, JSON, nodes, every game component's
+// fields, templates and assets it names), give the scene's nodes or a one-line error, never a crash.
 #include "engine/core/engine.h"
 #include "engine/scene/scene_file.h"
+#include "fuzz/fuzz_reader.h"
+#include "game_components.h"
 #include "support/test_components.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace airtime;
   static Engine* engine = [] {
-    auto* e = new Engine({"/nonexistent-assets", "/tmp/airtime-fuzz-settings.json"});
+    auto* e = new Engine({fuzz::assetFolder(), fuzz::assetFolder() / "settings.json"});
+    registerGameComponents(e->registry());
     registerTestComponents(e->registry());
     return e;
   }();
-  nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, false, true);
-  if (document.is_discarded()) return 0;
+  std::filesystem::path file = fuzz::inputFile(data, size, "scenes/fuzz.json");
   try {
     SceneFileReader reader(engine->scene(), engine->registry(), engine->assets());
-    SceneFileReader::SceneContents contents = reader.readScene(document, "fuzz.json");
+    reader.readScene(readJsonFile(file, file.string()), file.string());
   } catch (const SceneFileError& e) {
-    if (std::string(e.what()).find('\n') != std::string::npos) __builtin_trap();
+    fuzz::checkOneLine(e.what());
   }
   return 0;
 }

@@ -1,6 +1,7 @@
-// The whole game through `airtime run --scene 0` with clicks, as a player taps through it: the title, the
-// menu, Ridge Run picked and opened, driven to its finish, the level-end screen, the next level; and the next
-// start of the game finds the menu scrolled to the level opened last, from the settings the first one left.
+// The whole game through `airtime run --scene 0` with clicks, as a player taps through it: the consent panel
+// (given before, so it goes on to the title after 2 s), the title, the menu, Ridge Run picked and opened,
+// driven to its finish, the level-end screen, the next level; and the next start of the game finds the menu
+// scrolled to the level opened last, from the settings the first one left.
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@ using nlohmann::json;
 
 class GameFlow : public testing::Test {
  protected:
+  // The player consented on an earlier start.
+  GameFlow() { writeBytes(data_.path() / "settings.json", R"({"format": 1, "values": {"YinSi": {"int": 1}}})"); }
+
   // Runs the game from scene 0 with the keys for `seconds`; the report's samples, or an empty list on failure.
   json play(const json& keys, double seconds, const std::string& extra = "") {
     std::filesystem::path inputs = data_.path() / "inputs.json";
@@ -61,13 +65,13 @@ Passage passage(const json& samples, const std::string& machine) {
 
 TEST_F(GameFlow, FromTheTitleThroughTheMenuToTheEndOfRidgeRunAndOnToTheNextLevel) {
   json keys = json::array({{{"t", 0}},
-                           {{"t", 1.0}, {"clicks", {"StartButton"}}},
-                           {{"t", 2.0}, {"clicks", {"Ridge Run Picture"}}},
-                           {{"t", 2.5}, {"clicks", {"OpenButton"}}},
-                           {{"t", 3.0}, {"accel", 1}},
-                           {{"t", 19.0}, {"accel", 0}, {"brake", 1}},
-                           {{"t", 21.0}, {"clicks", {"NextButton"}}}});
-  json samples = play(keys, 23.0,
+                           {{"t", 3.0}, {"clicks", {"StartButton"}}},
+                           {{"t", 4.0}, {"clicks", {"Ridge Run Picture"}}},
+                           {{"t", 4.5}, {"clicks", {"OpenButton"}}},
+                           {{"t", 5.0}, {"accel", 1}},
+                           {{"t", 21.0}, {"accel", 0}, {"brake", 1}},
+                           {{"t", 23.0}, {"clicks", {"NextButton"}}}});
+  json samples = play(keys, 25.0,
                       "--track \"Level End Screen\" --track \"Level Name\" --track \"Score Line\" "
                       "--track \"Best Jump Line\" --track \"Flips Line\" --track \"Time Line\"");
   ASSERT_FALSE(samples.empty());
@@ -116,7 +120,7 @@ TEST_F(GameFlow, FromTheTitleThroughTheMenuToTheEndOfRidgeRunAndOnToTheNextLevel
   EXPECT_EQ(storedMenuIndex(), 1);  // Ridge Run, the second picture
 
   // The next start of the game: the menu comes back scrolled to Ridge Run's picture, picked again.
-  json again = play(json::array({{{"t", 0}}, {{"t", 1.0}, {"clicks", {"StartButton"}}}}), 2.0,
+  json again = play(json::array({{{"t", 0}}, {{"t", 3.0}, {"clicks", {"StartButton"}}}}), 4.0,
                     "--track \"Ridge Run Picture\" --track \"Proving Ground Picture\"");
   ASSERT_FALSE(again.empty());
   const json& last = again.back();
@@ -169,7 +173,7 @@ TEST_F(GameFlow, AClickOnAButtonTheSceneLacksEndsTheRunInOneLine) {
     const char* error;
   } cases[] = {
       {R"({"keys": [{"t": 0.5, "clicks": ["OpenButton"]}]})",
-       "airtime: the input file clicks \"OpenButton\", but scene \"Main Title\" has no button of that name\n"},
+       "airtime: the input file clicks \"OpenButton\", but scene \"Start\" has no button of that name\n"},
       {R"({"keys": [{"t": 0, "clicks": "StartButton"}]})", "/keys/0/clicks: expected a list of button names\n"},
   };
   for (const auto& c : cases) {

@@ -1,8 +1,12 @@
 #include "support/airtime_process.h"
 
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace airtime {
 
@@ -15,6 +19,25 @@ ProcessOutcome runAirtime(const std::string& args) { return runCommand(std::stri
 ProcessOutcome runAirtimeWithoutDisplay(const std::string& args) {
   return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(AIRTIME_EXE) + " " + args +
                     " 2>&1");
+}
+
+SeparateOutcome runAirtimeConfined(const std::string& args, const std::string& shell) {
+#if defined(__SANITIZE_ADDRESS__)
+  std::string memory = "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=4000; ";
+#else
+  std::string memory = "ulimit -v 4000000; ";
+#endif
+  char errName[] = "/tmp/airtime-stderr-XXXXXX";
+  int fd = mkstemp(errName);
+  if (fd < 0) return {-1, "", "mkstemp failed"};
+  close(fd);
+  ProcessOutcome o = runCommand(memory + "ulimit -f 204800; " + shell +
+                                " exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + AIRTIME_EXE + " " + args +
+                                " 2>" + errName);
+  std::ifstream in(errName, std::ios::binary);
+  std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  unlink(errName);
+  return {o.exitCode, o.output, err};
 }
 
 namespace {

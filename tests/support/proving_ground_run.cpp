@@ -8,10 +8,15 @@ namespace airtime {
 
 nlohmann::json runProvingGround(const TempDir& data, const nlohmann::json& keys, double seconds,
                                 const std::string& extraArgs) {
+  return runScene("Proving Ground", data, keys, seconds, extraArgs);
+}
+
+nlohmann::json runScene(const std::string& scene, const TempDir& data, const nlohmann::json& keys, double seconds,
+                        const std::string& extraArgs) {
   std::filesystem::path inputs = data.path() / "inputs.json";
   std::filesystem::path report = data.path() / "report.json";
   writeBytes(inputs, nlohmann::json{{"keys", keys}}.dump());
-  std::string args = "run --scene \"Proving Ground\" --seconds " + std::to_string(seconds) + " --inputs " +
+  std::string args = "run --scene \"" + scene + "\" --seconds " + std::to_string(seconds) + " --inputs " +
                      inputs.string() + " --report " + report.string() + " --data-dir " + data.path().string() +
                      " " + extraArgs;
   ProcessOutcome o = runAirtime(args);

@@ -1,4 +1,5 @@
-// Runs the Proving Ground through `airtime run` with timed input keys, as the scenario tests do.
+// Runs a scene (the Proving Ground unless named) through `airtime run` with timed input keys, as the
+// scenario tests do.
 #pragma once
 
 #include <string>
@@ -13,5 +14,7 @@ namespace airtime {
 // (a --spawn, --set, --track ...), and returns the report's samples. A failed run fails the current test.
 nlohmann::json runProvingGround(const TempDir& data, const nlohmann::json& keys, double seconds,
                                 const std::string& extraArgs = "");
+nlohmann::json runScene(const std::string& scene, const TempDir& data, const nlohmann::json& keys, double seconds,
+                        const std::string& extraArgs = "");
 
 }  // namespace airtime

@@ -14,7 +14,7 @@ BuildList readBuildList(const std::filesystem::path& assetRoot) {
     return BuildList::read(assetRoot / "build.json");
   } catch (const SceneFileError& e) {
     log::error(std::string("no scenes in the build: ") + e.what());
-    return {};
+    return BuildList::unreadable(e.what());
   }
 }
 
@@ -53,7 +53,7 @@ Engine::Engine(const EngineOptions& options)
 
 Engine::~Engine() {
   runtime_.destroyEverything();
-  settings_.save();
+  if (saveSettingsAtExit_) settings_.save();
 }
 
 }  // namespace airtime

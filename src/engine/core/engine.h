@@ -41,7 +41,7 @@ class Engine {
  public:
   // Reads the build list; a missing or bad one is reported and the build is empty.
   explicit Engine(const EngineOptions& options);
-  // Destroys every object (their hooks still see a whole engine), then saves the settings.
+  // Destroys every object (their hooks still see a whole engine), then saves the settings, unless told not to.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -68,6 +68,7 @@ class Engine {
   NativeMessages& nativeMessages() { return messages_; }
   DesktopInterstitialNetworks& interstitialNetworks() { return networks_; }
   DesktopSystemServices& system() { return system_; }
+  CurlHttpClient& http() { return http_; }
   // Asked for by the game (the ad SDK's QuitGame); the window and headless runs end at the end of that frame.
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -77,7 +78,13 @@ class Engine {
   void addSystem(EngineSystem& system) { loop_.addSystem(system); }
   // A system that goes before the engine leaves the loop first.
   void removeSystem(EngineSystem& system) { loop_.removeSystem(system); }
-  void runFrame(double realSeconds) { loop_.runFrame(realSeconds); }
+  // One frame; settings it changed are saved at its end, so a crash later does not lose them.
+  void runFrame(double realSeconds) {
+    loop_.runFrame(realSeconds);
+    settings_.saveChanges();
+  }
+  // For a command that failed: it leaves no settings file behind.
+  void skipSettingsSaveAtExit() { saveSettingsAtExit_ = false; }
   long long fixedStepCount() const { return loop_.fixedStepCount(); }
 
  private:
@@ -103,6 +110,7 @@ class Engine {
   DesktopInterstitialNetworks networks_{settings_, adScreen_};
   bool quitRequested_ = false;
   std::unique_ptr<OpenAlOutput> audio_;
+  bool saveSettingsAtExit_ = true;
 };
 
 }  // namespace airtime

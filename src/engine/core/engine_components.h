@@ -1,10 +1,12 @@
-// The engine's own components (physics, sound, cameras, meshes, text, particles, projectors, touch controls,
-// retained widgets, state machines and their forwarders) and state-machine steps by the names scene files use.
+// The engine's own components (physics, sound, cameras, the environment's light and sky, meshes, text,
+// particles, projectors, touch controls, retained widgets, state machines and their forwarders) and
+// state-machine steps by the names scene files use.
 #pragma once
 
 #include "engine/state_machine/built_in_steps.h"
 #include "platform/component_registry.h"
 #include "platform/audio.h"
+#include "platform/environment.h"
 #include "platform/mesh.h"
 #include "platform/particles.h"
 #include "platform/projector.h"
@@ -27,6 +29,7 @@ inline void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<WheelCollider>("WheelCollider");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
+  registry.add<Environment>("Environment");
   registry.add<MeshRenderer>("MeshRenderer");
   registry.add<MeshFilter>("MeshFilter");
   registry.add<TextMesh>("TextMesh");

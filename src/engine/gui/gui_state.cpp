@@ -39,11 +39,18 @@ void GuiState::shape(GuiShape shape) {
 void GuiState::label(Rect rect, std::string_view text) {
   collect(text);
   GuiWidget w{GuiWidget::Kind::Label, rect, std::string(text), 0, 0, 0};
-  if (backend_ != nullptr) backend_->label(static_cast<int>(drawn_.size()), rect, w.text);
+  if (backend_ != nullptr && !covered_) backend_->label(static_cast<int>(drawn_.size()), rect, w.text);
   drawn_.push_back(std::move(w));
 }
 
 bool GuiState::button(Rect rect, std::string_view text) {
+  if (!covered_) return overlayButton(rect, text);
+  collect(text);
+  drawn_.push_back({GuiWidget::Kind::Button, rect, std::string(text), 0, 0, 0});
+  return false;
+}
+
+bool GuiState::overlayButton(Rect rect, std::string_view text) {
   collect(text);
   GuiWidget w{GuiWidget::Kind::Button, rect, std::string(text), 0, 0, 0};
   bool clicked = backend_ != nullptr && backend_->button(static_cast<int>(drawn_.size()), rect, w.text);
@@ -55,7 +62,8 @@ bool GuiState::button(Rect rect, std::string_view text) {
 float GuiState::horizontalSlider(Rect rect, float value, float min, float max) {
   // Headless the value stays as given, even outside min..max; only dragging changes it.
   float v = value;
-  if (backend_ != nullptr) v = backend_->horizontalSlider(static_cast<int>(drawn_.size()), rect, value, min, max);
+  if (backend_ != nullptr && !covered_)
+    v = backend_->horizontalSlider(static_cast<int>(drawn_.size()), rect, value, min, max);
   drawn_.push_back({GuiWidget::Kind::HorizontalSlider, rect, {}, v, min, max});
   return v;
 }

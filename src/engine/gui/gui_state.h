@@ -25,6 +25,7 @@ struct GuiShape {
   float rounding = 0;    // Box, Frame: corner radius in pixels
   float textSize = 0;    // Text: pixels; 0 for the GUI font's size
   const Texture* picture = nullptr;  // Box: the picture stretched over rect, tinted by color
+  float angle = 0;       // Box: turned about its centre by this many degrees counter-clockwise (then not rounded)
 };
 
 // What draws the widgets in a window.
@@ -49,10 +50,18 @@ class GuiState final : public Gui, public EngineSystem {
   bool button(Rect rect, std::string_view text) override;
   float horizontalSlider(Rect rect, float value, float min, float max) override;
   const std::vector<GuiWidget>& drawn() const override { return drawn_; }
+  const UiRebuildQueues& rebuildQueues() const override { return rebuildQueues_; }
+  void setRebuildQueues(UiRebuildQueues queues) { rebuildQueues_ = std::move(queues); }
 
   // Adds a shape to this frame's drawing; the window's backend draws them all after the GUI pass.
   void shape(GuiShape shape);
   const std::vector<GuiShape>& shapes() const { return shapes_; }
+
+  // While an overlay covers the screen (an ad card), the GUI pass's widgets are recorded but not drawn and none
+  // is pressed, and the retained widgets take no pointer; the overlay's own buttons go through overlayButton.
+  void setCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
+  bool overlayButton(Rect rect, std::string_view text);
 
   // Null for none (headless).
   void setBackend(GuiBackend* backend) { backend_ = backend; }
@@ -73,8 +82,10 @@ class GuiState final : public Gui, public EngineSystem {
 
   int width_ = 1280, height_ = 720;
   GuiBackend* backend_ = nullptr;
+  bool covered_ = false;
   std::vector<GuiWidget> drawn_;
   std::vector<GuiShape> shapes_;
+  UiRebuildQueues rebuildQueues_;
   std::set<char32_t> characters_;
   int generation_ = 0;
 };

@@ -7,9 +7,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/render/renderer.h"
 #include "platform/log.h"
@@ -19,13 +18,6 @@ namespace {
 
 // Texts the game is known to show, so their glyphs are in the first atlas already.
 constexpr const char* kKnownTexts = "跳跃：漂移：0123456789 Time Scale";
-
-bool readable(const std::string& path) {
-  std::error_code ignored;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ignored)) return false;
-  std::ifstream in(path, std::ios::binary);
-  return in.good();
-}
 
 struct ContextScope {
   explicit ContextScope(void* context) : previous(ImGui::GetCurrentContext()) {
@@ -37,9 +29,8 @@ struct ContextScope {
 
 }  // namespace
 
-ImGuiLayer::ImGuiLayer(Renderer& renderer, GuiState& gui, std::string fontPath, float fontPixels)
-    : renderer_(renderer), gui_(gui), fontPath_(fontPath.empty() ? kDefaultGuiFont : std::move(fontPath)),
-      fontPixels_(fontPixels) {
+ImGuiLayer::ImGuiLayer(Renderer& renderer, GuiState& gui, float fontPixels)
+    : renderer_(renderer), gui_(gui), fontPixels_(fontPixels) {
   if (!renderer_.ok()) return;
   IMGUI_CHECKVERSION();
   ImGuiContext* context = ImGui::CreateContext();
@@ -92,17 +83,18 @@ void ImGuiLayer::buildFont() {
 
   io.Fonts->Clear();
   fontLoaded_ = false;
-  if (readable(fontPath_)) {
+  if (const FontFile* font = renderer_.guiFont()) {
     ImFontConfig config;
     config.FontNo = 0;
     config.OversampleH = 1;
     config.OversampleV = 1;
+    config.FontDataOwnedByAtlas = false;  // the renderer keeps the bytes
     // The atlas is built below, while `ranges` still lives.
-    fontLoaded_ = io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), fontPixels_, &config, ranges.Data) != nullptr;
+    fontLoaded_ = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(font->bytes.data()),
+                                                 static_cast<int>(font->bytes.size()), fontPixels_, &config,
+                                                 ranges.Data) != nullptr;
   }
   if (!fontLoaded_) {
-    if (!warned_) log::warning("gui: no font at \"" + fontPath_ + "\"; using ImGui's default font");
-    warned_ = true;
     ImFontConfig config;
     config.SizePixels = fontPixels_;
     io.Fonts->AddFontDefault(&config);
@@ -144,6 +136,23 @@ void ImGuiLayer::beginFrame() {
   inFrame_ = true;
 }
 
+void ImGuiLayer::drawTurnedBox(ImDrawList& list, const GuiShape& s, unsigned color) {
+  float turn = s.angle * 0.017453292f, c = std::cos(turn), sn = std::sin(turn);
+  ImVec2 centre(s.rect.x + s.rect.width * 0.5f, s.rect.y + s.rect.height * 0.5f);
+  // Corners from the top-left, clockwise; screen y grows downwards, so a counter-clockwise turn is
+  // (x c + y s, -x s + y c) about the centre.
+  auto corner = [&](float dx, float dy) { return ImVec2(centre.x + dx * c + dy * sn, centre.y - dx * sn + dy * c); };
+  float hw = s.rect.width * 0.5f, hh = s.rect.height * 0.5f;
+  ImVec2 p1 = corner(-hw, -hh), p2 = corner(hw, -hh), p3 = corner(hw, hh), p4 = corner(-hw, hh);
+  if (s.picture) {
+    auto name = static_cast<std::intptr_t>(renderer_.glTexture(*s.picture));
+    list.AddImageQuad(reinterpret_cast<ImTextureID>(name), p1, p2, p3, p4, ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0),
+                      ImVec2(0, 0), color);
+  } else {
+    list.AddQuadFilled(p1, p2, p3, p4, color);
+  }
+}
+
 void ImGuiLayer::drawShapes() {
   // Behind every ImGui window, so the GUI pass's widgets stay on top.
   ImDrawList* list = ImGui::GetBackgroundDrawList();
@@ -152,7 +161,9 @@ void ImGuiLayer::drawShapes() {
     ImU32 color = ImGui::ColorConvertFloat4ToU32(ImVec4(s.color.r, s.color.g, s.color.b, s.color.a));
     switch (s.kind) {
       case GuiShape::Kind::Box:
-        if (s.picture) {
+        if (s.angle != 0.0f) {
+          drawTurnedBox(*list, s, color);
+        } else if (s.picture) {
           // Textures keep their top row at v = 1.
           auto name = static_cast<std::intptr_t>(renderer_.glTexture(*s.picture));
           list->AddImageRounded(reinterpret_cast<ImTextureID>(name), min, max, ImVec2(0, 1), ImVec2(1, 0), color,

@@ -3,9 +3,9 @@
 // Widgets sit at their pixel rectangles in one borderless, transparent window over the whole screen; the
 // GUI's shapes (retained widgets, touch controls) are drawn behind that window, over the scene.
 //
-// The font (setting "gui.font", WenQuanYi Micro Hei by default) covers the characters the GUI has been given,
-// seeded with the game's known texts; when a text brings a new character the atlas is rebuilt before the next
-// frame. A missing font falls back to ImGui's own, with one warning.
+// The font is the renderer's (the "gui.font" setting's, else WenQuanYi Micro Hei); it covers the characters
+// the GUI has been given, seeded with the game's known texts, and when a text brings a new character the atlas
+// is rebuilt before the next frame. Without a usable font ImGui's own is used (the renderer has said why).
 #pragma once
 
 #include <memory>
@@ -15,19 +15,17 @@
 #include "engine/core/engine_system.h"
 #include "engine/gui/gui_state.h"
 
+struct ImDrawList;
 union SDL_Event;
 
 namespace airtime {
 
 class Renderer;
 
-inline constexpr const char* kDefaultGuiFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-inline constexpr const char* kGuiFontSetting = "gui.font";
-
 class ImGuiLayer final : public EngineSystem, public GuiBackend {
  public:
-  // Takes over gui's drawing until destroyed. An empty font path means kDefaultGuiFont.
-  ImGuiLayer(Renderer& renderer, GuiState& gui, std::string fontPath = {}, float fontPixels = 18.0f);
+  // Takes over gui's drawing until destroyed.
+  ImGuiLayer(Renderer& renderer, GuiState& gui, float fontPixels = 18.0f);
   ~ImGuiLayer() override;
   ImGuiLayer(const ImGuiLayer&) = delete;
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -41,7 +39,7 @@ class ImGuiLayer final : public EngineSystem, public GuiBackend {
 
   // The loaded font has this character itself (not the fallback box).
   bool hasGlyph(char32_t c) const;
-  // The font file was loaded (false: ImGui's default font).
+  // The renderer's font is in use (false: ImGui's own font).
   bool fontLoaded() const { return fontLoaded_; }
 
   // GuiBackend
@@ -52,14 +50,13 @@ class ImGuiLayer final : public EngineSystem, public GuiBackend {
  private:
   void buildFont();
   void drawShapes();
+  void drawTurnedBox(ImDrawList& list, const GuiShape& shape, unsigned color);
 
   Renderer& renderer_;
   GuiState& gui_;
-  std::string fontPath_;
   float fontPixels_;
   bool ok_ = false;
   bool fontLoaded_ = false;
-  bool warned_ = false;
   bool inFrame_ = false;
   int builtGeneration_ = -1;
   void* context_ = nullptr;  // ImGuiContext

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/frame_clock.h"
+#include "engine/log/printable.h"
 #include "engine/scene/field_json.h"
 
 namespace airtime {
@@ -39,21 +40,28 @@ std::uint64_t stateHash(SceneRuntime& scene) {
   return hash;
 }
 
+std::string requestScene(SceneManager& scenes, const std::string& scene) {
+  bool digits = !scene.empty() && scene.size() < 10 &&
+                std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (scenes.isInBuild(scene)) {
+    scenes.load(scene);
+  } else if (digits) {
+    scenes.load(std::stoi(scene));
+  } else if (std::error_code ignored; std::filesystem::exists(std::filesystem::symlink_status(scene, ignored))) {
+    scenes.loadFile(scene);  // whatever it is: the reader says why it cannot be read
+  } else {
+    const std::string& unreadable = scenes.build().problem();
+    return "no scene named " + inQuotes(scene) + " in the build and no such file" +
+           (unreadable.empty() ? "" : " (the build list cannot be used: " + unreadable + ")");
+  }
+  return {};
+}
+
 HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
   HeadlessResult result;
   SceneManager& scenes = engine.scenes();
-  bool digits = !options.scene.empty() && options.scene.size() < 10 &&
-                std::all_of(options.scene.begin(), options.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (scenes.isInBuild(options.scene)) {
-    scenes.load(options.scene);
-  } else if (digits) {
-    scenes.load(std::stoi(options.scene));
-  } else if (std::filesystem::is_regular_file(options.scene)) {
-    scenes.loadFile(options.scene);
-  } else {
-    result.error = "no scene named \"" + options.scene + "\" in the build and no such file";
-    return result;
-  }
+  result.error = requestScene(scenes, options.scene);
+  if (!result.error.empty()) return result;
 
   scenes.processRequests();
   if (!scenes.lastError().empty()) {
@@ -71,6 +79,8 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
       result.error = options.beforeFrame();
       if (!result.error.empty()) return result;
     }
+    // Web replies reach the frame after the one that asked, on a fast machine as on a slow one.
+    engine.http().waitForRequests();
     engine.runFrame(clock.nextFrameSeconds());
     if (options.afterFrame) options.afterFrame();
     if (engine.quitRequested()) break;  // the game quit itself

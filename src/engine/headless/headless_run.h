@@ -1,4 +1,6 @@
-// Runs a scene with no window on a virtual clock, so that the same run always gives the same result.
+// Runs a scene with no window on a virtual clock, so that the same run always gives the same result. Before
+// each frame it waits for the web requests under way, so their replies arrive in the frame after the one that
+// sent them however long they take in real time (at most their time-outs).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 namespace airtime {
 
 class Engine;
+class SceneManager;
 class SceneRuntime;
 
 struct HeadlessOptions {
@@ -36,6 +39,8 @@ struct HeadlessResult {
 };
 
 HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options);
+// Asks for the scene named by a build-list name, a build index or a file path; empty, or why there is none.
+std::string requestScene(SceneManager& scenes, const std::string& scene);
 
 // A digest of every node's name, activation and pose and every component's fields: equal for equal states.
 std::uint64_t stateHash(SceneRuntime& scene);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input_state.h"
+#include "engine/log/printable.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
@@ -19,20 +19,13 @@ namespace {
 using nlohmann::json;
 
 float numberAt(const json& value, const std::string& path, float low, float high) {
-  if (!value.is_number()) throw JsonFieldError(path, "expected a number, got " + describeJson(value));
-  float v = value.get<float>();
-  if (!(v >= low && v <= high)) {
-    std::ostringstream range;
-    range << "expected a number from " << low << " to " << high << ", got " << describeJson(value);
-    throw JsonFieldError(path, range.str());
-  }
-  return v;
+  return numberAt(value, path, NumberRange{low, high});
 }
 
 SDL_Keycode keyAt(const json& value, const std::string& path) {
   std::string name = textAt(value, path);
   SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-  if (key == SDLK_UNKNOWN) throw JsonFieldError(path, "unknown key name \"" + name + "\"");
+  if (key == SDLK_UNKNOWN) throw JsonFieldError(path, "unknown key name " + inQuotes(name));
   return key;
 }
 
@@ -40,14 +33,14 @@ SDL_GameControllerButton padButtonAt(const json& value, const std::string& path)
   std::string name = textAt(value, path);
   SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
   if (button == SDL_CONTROLLER_BUTTON_INVALID)
-    throw JsonFieldError(path, "unknown game-controller button \"" + name + "\"");
+    throw JsonFieldError(path, "unknown game-controller button " + inQuotes(name));
   return button;
 }
 
 SDL_GameControllerAxis padAxisAt(const json& value, const std::string& path) {
   std::string name = textAt(value, path);
   SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
-  if (axis == SDL_CONTROLLER_AXIS_INVALID) throw JsonFieldError(path, "unknown game-controller axis \"" + name + "\"");
+  if (axis == SDL_CONTROLLER_AXIS_INVALID) throw JsonFieldError(path, "unknown game-controller axis " + inQuotes(name));
   return axis;
 }
 
@@ -103,7 +96,7 @@ std::vector<T> sectionAt(const json& document, std::string_view key, Read read) 
   if (!section) return out;
   std::string path = "/" + std::string(key);
   if (!section->is_object()) throw JsonFieldError(path, "expected an object of names, got " + describeJson(*section));
-  for (const auto& [name, value] : section->items()) out.push_back(read(name, value, path + "/" + name));
+  for (const auto& [name, value] : section->items()) out.push_back(read(name, value, jsonPath(path, name)));
   return out;
 }
 
@@ -141,10 +134,11 @@ InputMap parseInputMap(const json& document, const std::string& label) {
     map.touchAxes = sectionAt<InputMap::Axis>(document, "touchAxes", axisAt);
     for (const InputMap::Axis& a : map.axes)
       if (map.findButton(a.name))
-        throw JsonFieldError("/buttons/" + a.name, "the name is an axis as well as a button");
+        throw JsonFieldError(jsonPath("/buttons", a.name), "the name is an axis as well as a button");
     return map;
   } catch (const JsonFieldError& e) {
-    throw InputMapError(label + ": " + (e.path().empty() ? std::string("/") : e.path()) + ": " + e.what());
+    throw InputMapError(printable(label) + ": " + (e.path().empty() ? std::string("/") : printable(e.path(), 200)) +
+                        ": " + printable(e.what()));
   }
 }
 

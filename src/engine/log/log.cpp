@@ -13,12 +13,17 @@
 namespace airtime::log {
 namespace {
 
+constexpr std::size_t kMaxHeldLines = 10000;
+
 struct State {
   std::mutex mutex;
   LogLevel minimumLevel = LogLevel::Info;
   std::FILE* file = nullptr;
   std::vector<std::pair<int, Sink>> sinks;
   int lastSinkId = 0;
+  bool holding = false;
+  std::vector<std::string> held;
+  std::size_t notHeld = 0;  // lines beyond kMaxHeldLines
 };
 
 // Never destroyed, so objects torn down at exit can still log.
@@ -54,6 +59,15 @@ void removeSink(int id) {
   std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
+// Under the lock.
+void writeOut(State& s, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  if (s.file != nullptr) {
+    std::fwrite(line.data(), 1, line.size(), s.file);
+    std::fflush(s.file);  // so a crash right after still leaves the line in the file
+  }
+}
+
 }  // namespace
 
 void write(LogLevel level, std::string_view message) {
@@ -61,13 +75,36 @@ void write(LogLevel level, std::string_view message) {
   std::lock_guard lock(s.mutex);
   if (level >= s.minimumLevel) {
     std::string line = formatLine(level, message);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    if (s.file != nullptr) {
-      std::fwrite(line.data(), 1, line.size(), s.file);
-      std::fflush(s.file);  // so a crash right after still leaves the line in the file
-    }
+    if (!s.holding) writeOut(s, line);
+    else if (s.held.size() < kMaxHeldLines) s.held.push_back(std::move(line));
+    else ++s.notHeld;
   }
   for (const auto& entry : s.sinks) entry.second(level, message);
+}
+
+void holdLines() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.holding = true;
+}
+
+void releaseHeldLines() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  for (const std::string& line : s.held) writeOut(s, line);
+  if (s.notHeld > 0)
+    writeOut(s, formatLine(LogLevel::Warning, std::to_string(s.notHeld) + " more log lines were not kept"));
+  s.held.clear();
+  s.notHeld = 0;
+  s.holding = false;
+}
+
+void dropHeldLines() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.held.clear();
+  s.notHeld = 0;
+  s.holding = false;
 }
 
 void setMinimumLevel(LogLevel level) {

@@ -17,6 +17,14 @@ void setMinimumLevel(LogLevel level);
 bool openFile(const std::filesystem::path& path);
 void closeFile();
 
+// From now on console and file lines are kept back (the first 10,000 of them) instead of written, for a command
+// whose outcome decides whether they are written at all: releaseHeldLines() writes them (to the file open by
+// then) and goes back to writing lines as they come; dropHeldLines() forgets them. Sinks see every line as it
+// comes either way.
+void holdLines();
+void releaseHeldLines();
+void dropHeldLines();
+
 // Receives each message without timestamp. Runs under the log's lock, so it must not log itself.
 using Sink = std::function<void(LogLevel, std::string_view)>;
 

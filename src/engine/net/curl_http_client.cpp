@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -116,7 +117,16 @@ std::shared_ptr<const HttpRequest> CurlHttpClient::get(HttpGet request) {
     queued_.emplace_back(std::move(request), operation);
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  std::erase_if(sent_, [](const std::weak_ptr<const HttpRequest>& sent) { return sent.expired(); });
+  sent_.push_back(operation);
   return operation;
+}
+
+void CurlHttpClient::waitForRequests() {
+  for (const std::weak_ptr<const HttpRequest>& sent : sent_)
+    if (std::shared_ptr<const HttpRequest> request = sent.lock())
+      while (!request->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  sent_.clear();
 }
 
 void CurlHttpClient::run() {

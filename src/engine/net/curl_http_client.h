@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/http.h"
 
@@ -21,6 +22,9 @@ class CurlHttpClient final : public Http {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   std::shared_ptr<const HttpRequest> get(HttpGet request) override;
+  // Waits, in real time, until every request sent so far has ended (each ends within its own time-out), so a
+  // run on a virtual clock sees replies in the frame after the one that sent them, whatever the machine.
+  void waitForRequests();
 
  private:
   struct Transfer;
@@ -31,6 +35,7 @@ class CurlHttpClient final : public Http {
   std::deque<std::pair<HttpGet, std::shared_ptr<HttpRequest>>> queued_;
   bool stopping_ = false;
   std::thread worker_;
+  std::vector<std::weak_ptr<const HttpRequest>> sent_;  // the main thread's requests, until they have ended
 };
 
 }  // namespace airtime

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
+#include "engine/log/printable.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/sphere_cast.h"
 #include "engine/scene/scene_runtime.h"
+#include "platform/log.h"
 #include "platform/wheel_collider.h"
 
 namespace airtime {
@@ -121,14 +124,29 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
   float length_;
 };
 
+}  // namespace
+
+// What a sweep along the ground knows of it: a point of it, which way is up from it, how high above it a
+// contact counts as level with it, and a probe for the normal of a collider's face under a point.
+struct SweepFloor {
+  btVector3 point;
+  btVector3 up;
+  float height;
+  std::function<std::optional<btVector3>(const Collider&, const btVector3&)> faceUnder;
+};
+
+namespace {
+
 // Nearest hit of a sweep, skipping triggers and an ignored body; with a `minApproach`, also every surface whose
 // normal meets the sweep's direction less head-on than that (the cosine of the angle between the direction and
-// the reversed normal).
+// the reversed normal). With a floor, a contact level with the ground takes the normal of the face under it: a
+// sphere meeting the edge where two colliders lie flush reports the way from the edge to its centre, a fold
+// the ground does not have, while the foot of a ramp keeps its slope.
 class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
  public:
   SweepFilter(const btVector3& from, const btVector3& to, const RigidBody* ignore,
-              std::optional<float> minApproach = std::nullopt)
-      : ClosestConvexResultCallback(from, to), ignore_(ignore), minApproach_(minApproach) {}
+              std::optional<float> minApproach = std::nullopt, const SweepFloor* floor = nullptr)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore), minApproach_(minApproach), floor_(floor) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return solidAndNotIgnored(proxy, ignore_) && ClosestConvexResultCallback::needsCollision(proxy);
   }
@@ -136,23 +154,26 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = colliderOf(r.m_hitCollisionObject, child);
     if (!c) return m_closestHitFraction;
+    if (!normalInWorldSpace)
+      r.m_hitNormalLocal = r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (floor_ && (r.m_hitPointLocal - floor_->point).dot(floor_->up) < floor_->height) {
+      if (auto face = floor_->faceUnder(*c, r.m_hitPointLocal)) r.m_hitNormalLocal = *face;
+    }
     if (minApproach_) {
-      btVector3 normal = normalInWorldSpace
-                             ? r.m_hitNormalLocal
-                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       btVector3 direction = m_convexToWorld - m_convexFromWorld;
-      if (normal.fuzzyZero() || direction.fuzzyZero() ||
-          -normal.normalized().dot(direction.normalized()) <= *minApproach_)
+      if (r.m_hitNormalLocal.fuzzyZero() || direction.fuzzyZero() ||
+          -r.m_hitNormalLocal.normalized().dot(direction.normalized()) <= *minApproach_)
         return m_closestHitFraction;
     }
     collider = c;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    return ClosestConvexResultCallback::addSingleResult(r, true);
   }
   Collider* collider = nullptr;
 
  private:
   const RigidBody* ignore_;
   std::optional<float> minApproach_;
+  const SweepFloor* floor_;
 };
 
 // The live rigid body a collider moves with, if any.
@@ -543,6 +564,10 @@ void BulletPhysics::pullPoses() {
   for (RigidBody* b : bodies_) {
     RigidBody::State& s = b->state();
     if (!s.body || b->isKinematic()) continue;
+    if (!isFinite(*s.body)) {
+      restoreAtRest(*b);
+      continue;
+    }
     btVector3 w = s.body->getAngularVelocity();
     if (w.length() > b->maxAngularVelocity()) s.body->setAngularVelocity(w * (b->maxAngularVelocity() / w.length()));
     const btTransform& t = s.body->getWorldTransform();
@@ -551,6 +576,31 @@ void BulletPhysics::pullPoses() {
     s.writtenPosition = b->node().position();
     s.writtenRotation = b->node().rotation();
   }
+}
+
+bool BulletPhysics::isFinite(const btRigidBody& body) {
+  const btTransform& t = body.getWorldTransform();
+  btVector3 parts[] = {t.getOrigin(), t.getBasis()[0], t.getBasis()[1], t.getBasis()[2], body.getLinearVelocity(),
+                       body.getAngularVelocity()};
+  return std::all_of(std::begin(parts), std::end(parts), [](const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+  });
+}
+
+// Forces too large for floats leave a body at NaN; it goes back to its node's last pose, at rest, instead of
+// spreading NaN to its node and to everything it touches.
+void BulletPhysics::restoreAtRest(RigidBody& b) {
+  RigidBody::State& s = b.state();
+  Node& n = b.node();
+  btTransform pose = toBt(n.position() + n.rotation() * b.centerOfMass(), n.rotation());
+  s.body->setWorldTransform(pose);
+  s.body->setInterpolationWorldTransform(pose);
+  s.body->setLinearVelocity(btVector3(0, 0, 0));
+  s.body->setAngularVelocity(btVector3(0, 0, 0));
+  s.body->clearForces();
+  if (!warnedNotFinite_)
+    log::warning("physics: the body of " + inQuotes(n.name()) + " went beyond what floats hold; it is put back at rest");
+  warnedNotFinite_ = true;
 }
 
 void BulletPhysics::physicsStep(float stepSeconds) {
@@ -663,9 +713,9 @@ class SphereSweep : public btDbvt::ICollide {
 }  // namespace
 
 bool BulletPhysics::sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
-                                std::optional<float> minApproach, RaycastHit& hit) {
+                                std::optional<float> minApproach, const SweepFloor* floor, RaycastHit& hit) {
   btVector3 start = toBt(from), end = toBt(from + direction * length);
-  SweepFilter filter(start, end, ignore, minApproach);
+  SweepFilter filter(start, end, ignore, minApproach, floor);
   SphereSweep sweep(start, toBt(direction), length, radius, filter);
   btVector3 reach(radius, radius, radius), low = start, high = start;
   low.setMin(end);
@@ -682,15 +732,23 @@ bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, flo
   if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
   hit = {};
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(from, direction, length, radius, ignore, std::nullopt, hit);
+  return sweepSphere(from, direction, length, radius, ignore, std::nullopt, nullptr, hit);
 }
 
 bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
-                                 const RigidBody* ignore, RaycastHit& hit) {
+                                 const RaycastHit& ground, const RigidBody* ignore, RaycastHit& hit) {
   hit = {};
   if (radius <= 0.0f || length <= 0.0f) return false;
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(from, direction, length, radius, ignore, minApproach, hit);
+  Vector3 up = ground.normal.normalized();
+  auto faceUnder = [this, up](const Collider& collider, const btVector3& point) -> std::optional<btVector3> {
+    RaycastHit face;
+    if (!raycastCollider(collider, fromBt(point) + up * kFaceProbe, up * -1.0f, 2.0f * kFaceProbe, face))
+      return std::nullopt;
+    return toBt(face.normal);
+  };
+  SweepFloor floor{toBt(ground.point), toBt(up), kFlushHeight, faceUnder};
+  return sweepSphere(from, direction, length, radius, ignore, minApproach, &floor, hit);
 }
 
 namespace {

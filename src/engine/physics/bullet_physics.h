@@ -19,6 +19,7 @@ namespace airtime {
 
 class SceneRuntime;
 class WheelCollider;
+struct SweepFloor;
 
 class BulletPhysics final : public Physics, public EngineSystem {
  public:
@@ -38,9 +39,14 @@ class BulletPhysics final : public Physics, public EngineSystem {
   bool castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
                  RaycastHit& hit);
   // The same sweep of a sphere (radius > 0) that only meets surfaces it runs into more head-on than
-  // `minApproach`: those whose reversed normal makes a cosine above it with the direction.
+  // `minApproach`: those whose reversed normal makes a cosine above it with the direction. What it meets
+  // within kFlushHeight of the plane of `ground` (the hit under the wheel) is judged by the face under the
+  // point met: the seam where one collider's top meets the next, flush with it, is more ground, not a step,
+  // while the foot of a slope is the slope.
+  static constexpr float kFlushHeight = 0.02f;
+  static constexpr float kFaceProbe = 0.05f;  // how far above and below the point met the face is looked for
   bool castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
-                    const RigidBody* ignore, RaycastHit& hit);
+                    const RaycastHit& ground, const RigidBody* ignore, RaycastHit& hit);
   // A ray against one collider.
   bool raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit);
@@ -70,7 +76,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
  private:
   // The nearest solid a sphere meets (castWheel, castOncoming).
   bool sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
-                   std::optional<float> minApproach, RaycastHit& hit);
+                   std::optional<float> minApproach, const SweepFloor* floor, RaycastHit& hit);
   void rebuildLayout();
   void buildBody(RigidBody& body);
   void buildOwnObject(Collider& collider);
@@ -87,6 +93,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   void pushStaticPoses();
   void placeOwnObject(Collider& collider);
   void pullPoses();
+  static bool isFinite(const btRigidBody& body);
+  void restoreAtRest(RigidBody& body);
   void applyDamping(float step);
   // Friction and bounce of contacts Bullet keeps from step to step follow their colliders' materials.
   void refreshMaterials();
@@ -108,6 +116,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
   bool wheelsChanged_ = true;
   std::uint64_t wheelsLayout_ = 0;
   bool layoutDirty_ = false;
+  bool warnedNotFinite_ = false;
   ContactEvents events_;
 };
 

@@ -85,7 +85,7 @@ void BoxCollider::setSize(Vector3 size) {
 
 void BoxCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
-  field(f, "size", size_);
+  field(f, "size", size_, kAboveZero);
 }
 
 void SphereCollider::setRadius(float radius) {
@@ -95,7 +95,7 @@ void SphereCollider::setRadius(float radius) {
 
 void SphereCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
-  field(f, "radius", radius_);
+  field(f, "radius", radius_, kAboveZero);
 }
 
 void CapsuleCollider::setRadius(float radius) {
@@ -121,14 +121,19 @@ constexpr std::string_view kAxisNames[] = {"X", "Y", "Z"};
 
 void CapsuleCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
-  field(f, "radius", radius_);
-  field(f, "height", height_);
+  field(f, "radius", radius_, kAboveZero);
+  field(f, "height", height_, kAboveZero);
   enumField(f, "direction", direction_, kAxisNames);
 }
 
 void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
+  shapeChanged();
+}
+
+void MeshCollider::setSharedMesh(Mesh* mesh) {
+  mesh_ = mesh;
   shapeChanged();
 }
 
@@ -141,6 +146,7 @@ void MeshCollider::visitFields(FieldVisitor& f) {
   Collider::visitFields(f);
   field(f, "vertices", vertices_);
   field(f, "triangles", triangles_);
+  field(f, "mesh", mesh_);
   field(f, "convex", convex_);
 }
 

@@ -18,7 +18,7 @@ RigidBody::RigidBody() : state_(std::make_unique<State>()) {}
 RigidBody::~RigidBody() = default;
 
 void RigidBody::visitFields(FieldVisitor& f) {
-  field(f, "mass", mass_);
+  field(f, "mass", mass_, kAboveZero);
   field(f, "drag", drag_);
   field(f, "angularDrag", angularDrag_);
   field(f, "useGravity", useGravity_);

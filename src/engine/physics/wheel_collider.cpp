@@ -116,7 +116,7 @@ constexpr float kOncomingMargin = 0.1f;
 // of the body moves in the step. The suspension's sweep straight down meets a steep face only once the tyre is
 // deep in it, after the body's solid parts have already struck it; swept forward, the tyre meets it first, in the
 // step it touches. Only surfaces met more head-on than the ground under the wheel count, so rolling on or along
-// that ground finds nothing. A wheel in the air is left to the suspension's sweep, which looks the way it falls.
+// that ground finds nothing, and nor does rolling over a seam flush with it (tiles, a road laid on the grass). A wheel in the air is left to the suspension's sweep, which looks the way it falls.
 // `touching` gets the share of the step left once the tyre touches.
 bool runsInto(BulletPhysics& physics, const RigidBody& body, Vector3 centre, float radius, const RaycastHit& under,
               float step, RaycastHit& ahead, float& touching) {
@@ -125,7 +125,8 @@ bool runsInto(BulletPhysics& physics, const RigidBody& body, Vector3 centre, flo
   if (radius <= 0.0f || travel <= 1e-5f) return false;
   Vector3 direction = velocity.normalized();
   float approach = std::max(-dot(under.normal, direction), 0.0f);
-  if (!physics.castOncoming(centre, direction, travel, radius, approach + kOncomingMargin, &body, ahead)) return false;
+  if (!physics.castOncoming(centre, direction, travel, radius, approach + kOncomingMargin, under, &body, ahead))
+    return false;
   touching = clamp01(1.0f - ahead.distance / travel);
   return true;
 }

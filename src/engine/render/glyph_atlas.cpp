@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace airtime {
 
@@ -19,13 +17,12 @@ constexpr int kPadding = 2;  // empty texels around each glyph, so filtering nev
 constexpr int kMaxHeight = 8192;
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(const std::string& fontFile, float pixelHeight) : pixelHeight_(pixelHeight) {
-  std::ifstream in(fontFile, std::ios::binary);
-  if (!in) return;
+GlyphAtlas::GlyphAtlas(const FontFile& font, float pixelHeight) : pixelHeight_(pixelHeight) {
   auto face = std::make_unique<Face>();
-  face->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  face->file = font.bytes;
+  if (face->file.empty()) return;
   int offset = stbtt_GetFontOffsetForIndex(face->file.data(), 0);
-  if (face->file.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->file.data(), offset)) return;
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->file.data(), offset)) return;
   scale_ = stbtt_ScaleForPixelHeight(&face->info, pixelHeight);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);

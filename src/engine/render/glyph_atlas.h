@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/font_file.h"
 #include "platform/material.h"
 
 namespace airtime {
@@ -20,9 +21,9 @@ struct Glyph {
 
 class GlyphAtlas {
  public:
-  // Face 0 of the font file (a .ttf, or the first face of a .ttc), glyphs rasterised pixelHeight tall from
-  // the top of the highest glyph to the bottom of the lowest. Check ok().
-  explicit GlyphAtlas(const std::string& fontFile, float pixelHeight = 48.0f);
+  // Face 0 of the font (a .ttf, or the first face of a .ttc), glyphs rasterised pixelHeight tall from the top
+  // of the highest glyph to the bottom of the lowest. Check ok().
+  explicit GlyphAtlas(const FontFile& font, float pixelHeight = 48.0f);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;

@@ -10,6 +10,9 @@ std::shared_ptr<Material> Material::copy() const {
   copy->colors_ = colors_;
   copy->mainTexture_ = mainTexture_;
   copy->blendMode = blendMode;
+  copy->shader = shader;
+  copy->textureScale = textureScale;
+  copy->textureOffset = textureOffset;
   return copy;
 }
 

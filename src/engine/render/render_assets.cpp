@@ -2,10 +2,15 @@
 
 #include <stb_image.h>
 
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/log/printable.h"
 #include "engine/scene/asset_store.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
+#include "engine/storage/file_read.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
 
@@ -14,13 +19,19 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::size_t kMaxPictureBytes = 64 * kMiB;
+constexpr int kMaxPictureSide = 8192;  // pixels; the largest texture phones take
+
 [[noreturn]] void fault(const std::filesystem::path& file, const std::string& where, const std::string& what) {
-  throw SceneFileError(file.string() + ": " + where + ": " + what);
+  throw SceneFileError(printable(file.string()) + ": " + printable(where, 200) + ": " + printable(what));
 }
 
 float number(const json& value, const std::filesystem::path& file, const std::string& where) {
-  if (!value.is_number()) fault(file, where, "expected a number");
-  return value.get<float>();
+  try {
+    return numberAt(value, where);
+  } catch (const JsonFieldError& e) {
+    fault(file, where, e.what());
+  }
 }
 
 template <std::size_t N>
@@ -40,9 +51,19 @@ const json& arrayAt(const json& doc, const char* key, const std::filesystem::pat
 }
 
 std::unique_ptr<Asset> loadTexture(const std::filesystem::path& file, const std::string& path) {
+  std::string label = printable(file.string());
+  std::string problem;
+  std::optional<std::string> bytes = readRegularFile(file, kMaxPictureBytes, problem);
+  if (!bytes) throw SceneFileError(label + ": cannot read: " + problem);
+  auto data = reinterpret_cast<const stbi_uc*>(bytes->data());
+  int size = static_cast<int>(bytes->size());
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-  if (pixels == nullptr) throw SceneFileError(file.string() + ": cannot read the picture: " + stbi_failure_reason());
+  // The header first: a small file may claim a picture too large to hold.
+  if (stbi_info_from_memory(data, size, &width, &height, &channels) && (width > kMaxPictureSide || height > kMaxPictureSide))
+    throw SceneFileError(label + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels, larger than " + std::to_string(kMaxPictureSide) + " on a side");
+  stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+  if (pixels == nullptr) throw SceneFileError(label + ": cannot read the picture: " + stbi_failure_reason());
   std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
   stbi_image_free(pixels);
   return std::make_unique<Texture>(path, width, height, std::move(rgba));
@@ -58,6 +79,20 @@ std::unique_ptr<Asset> loadMaterial(AssetStore& assets, const std::filesystem::p
                                : std::end(kBlendModeNames);
     if (it == std::end(kBlendModeNames)) fault(file, "/blendMode", "expected Opaque, Cutout, Transparent or Additive");
     material->blendMode = static_cast<BlendMode>(it - std::begin(kBlendModeNames));
+  }
+  if (doc.contains("shader")) {
+    const json& shader = doc["shader"];
+    auto it = shader.is_string() ? std::find(std::begin(kMaterialShaderNames), std::end(kMaterialShaderNames),
+                                             shader.get<std::string>())
+                                 : std::end(kMaterialShaderNames);
+    if (it == std::end(kMaterialShaderNames)) fault(file, "/shader", "expected Standard or Water");
+    material->shader = static_cast<MaterialShader>(it - std::begin(kMaterialShaderNames));
+  }
+  for (auto [key, target] :
+       {std::pair{"tiling", &material->textureScale}, std::pair{"offset", &material->textureOffset}}) {
+    if (!doc.contains(key)) continue;
+    auto uv = numbers<2>(doc[key], file, std::string("/") + key);
+    *target = {uv[0], uv[1]};
   }
   if (doc.contains("texture")) {
     const json& ref = doc["texture"];
@@ -102,8 +137,9 @@ std::unique_ptr<Asset> loadMesh(const std::filesystem::path& file, const std::st
   std::vector<int> triangles;
   const json& ts = arrayAt(doc, "triangles", file);
   for (std::size_t i = 0; i < ts.size(); ++i) {
-    if (!ts[i].is_number_integer()) fault(file, "/triangles/" + std::to_string(i), "expected a vertex index");
-    triangles.push_back(ts[i].get<int>());
+    bool index = ts[i].is_number_integer() && ts[i].get<double>() >= 0 && ts[i].get<double>() <= INT_MAX;
+    if (!index) fault(file, "/triangles/" + std::to_string(i), "expected a vertex index");
+    triangles.push_back(static_cast<int>(ts[i].get<long long>()));
   }
   if (!mesh->setTriangles(std::move(triangles)))
     fault(file, "/triangles", "expected three indices per triangle, each naming a vertex");

@@ -2,9 +2,10 @@
 //
 //   textures/NAME.png            a PNG picture (any channel count; kept as RGBA)
 //   materials/NAME.material.json {"blendMode": "Opaque" | "Cutout" | "Transparent" | "Additive",
-//                                 "texture": "@textures/NAME.png",
+//                                 "shader": "Standard" | "Water",
+//                                 "texture": "@textures/NAME.png", "tiling": [u, v], "offset": [u, v],
 //                                 "colors": {"_Color": [r, g, b, a]}, "floats": {"_Cutoff": 0.5}}
-//                                (every key optional)
+//                                (every key optional; tiling scales the texture's uv, offset shifts them)
 //   meshes/NAME.mesh.json        {"vertices": [[x, y, z], ...], "triangles": [i, ...],
 //                                 "uv": [[u, v], ...], "colors": [[r, g, b, a], ...]}
 //                                (normals and bounds are computed from the triangles)

@@ -11,12 +11,15 @@
 #include <cstdlib>
 
 #include "engine/gui/gui_state.h"
-#include "engine/gui/imgui_layer.h"
+#include "engine/log/printable.h"
 #include "engine/render/effect_quads.h"
+#include "engine/render/frame_lighting.h"
 #include "engine/render/graphics_state.h"
 #include "engine/render/shaders.h"
+#include "engine/render/sky_mesh.h"
 #include "engine/render/sprite_textures.h"
 #include "engine/render/text_layout.h"
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
 #include "platform/node.h"
@@ -29,92 +32,40 @@
 namespace airtime {
 namespace {
 
-// Column-major, as GL reads it.
-using Matrix = std::array<float, 16>;
-
-Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix m{};
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + r] * b[c * 4 + k];
-      m[c * 4 + r] = sum;
-    }
-  return m;
-}
-
-Matrix fromColumns(Vector3 c0, Vector3 c1, Vector3 c2, Vector3 c3) {
-  return {c0.x, c0.y, c0.z, 0, c1.x, c1.y, c1.z, 0, c2.x, c2.y, c2.z, 0, c3.x, c3.y, c3.z, 1};
-}
-
-// Camera axes: x right, y up, z forward (left-handed, like the world).
-Matrix viewMatrix(const Camera& camera) {
-  const Node& node = camera.node();
-  Vector3 r = node.right(), u = node.up(), f = node.forward(), p = node.position();
-  return {r.x, u.x, f.x, 0, r.y, u.y, f.y, 0, r.z, u.z, f.z, 0, -dot(r, p), -dot(u, p), -dot(f, p), 1};
-}
-
-// Maps camera depth near..far to -1..1 with +z into the screen, matching Camera's viewport points.
-Matrix projectionMatrix(const Camera& camera) {
-  float n = camera.nearClipPlane, f = camera.farClipPlane, aspect = camera.aspect();
-  if (camera.orthographic) {
-    float h = camera.orthographicSize;
-    return {1 / (h * aspect), 0, 0, 0, 0, 1 / h, 0, 0, 0, 0, 2 / (f - n), 0, 0, 0, -(f + n) / (f - n), 1};
-  }
-  float t = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
-  return {1 / (t * aspect), 0, 0, 0, 0, 1 / t, 0, 0, 0, 0, (f + n) / (f - n), 1, 0, 0, -2 * f * n / (f - n), 0};
-}
-
-float atLeast(float v) { return std::fabs(v) < 1e-4f ? 1e-4f : v; }
-
-Matrix primitiveMatrix(const MeshRenderer& renderer) {
-  const Node& node = renderer.node();
-  Vector3 size = renderer.size;
-  if (renderer.primitive == PrimitiveKind::Plane) size.y = 1.0f;  // flat anyway
-  return fromColumns(node.transformVector(Vector3::right() * atLeast(size.x)),
-                     node.transformVector(Vector3::up() * atLeast(size.y)),
-                     node.transformVector(Vector3::forward() * atLeast(size.z)), node.transformPoint(renderer.center));
-}
-
-Matrix nodeMatrix(const Node& node) {
-  return fromColumns(node.transformVector(Vector3::right()), node.transformVector(Vector3::up()),
-                     node.transformVector(Vector3::forward()), node.position());
-}
-
-constexpr Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool blended(BlendMode mode) { return mode == BlendMode::Transparent || mode == BlendMode::Additive; }
 
-unsigned compile(GLenum type, const char* preamble, const char* body, std::string& error) {
-  unsigned shader = glCreateShader(type);
-  const char* parts[] = {preamble, body};
-  glShaderSource(shader, 2, parts, nullptr);
-  glCompileShader(shader);
-  GLint done = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-  if (!done) {
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    error = std::string("shader does not compile: ") + text;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+// How far the eye is from the nearest point of the unit box (-0.5..0.5) as `model` places it: opaque
+// surfaces are drawn nearest first, so that the depth test spares the shading of what they hide.
+float distanceToBox(const Matrix& model, Vector3 localMin, Vector3 localMax, Vector3 eye) {
+  Vector3 middle = transformPoint(model, (localMin + localMax) * 0.5f);
+  Vector3 half = (localMax - localMin) * 0.5f;
+  Vector3 reach{std::fabs(model[0] * half.x) + std::fabs(model[4] * half.y) + std::fabs(model[8] * half.z),
+                std::fabs(model[1] * half.x) + std::fabs(model[5] * half.y) + std::fabs(model[9] * half.z),
+                std::fabs(model[2] * half.x) + std::fabs(model[6] * half.y) + std::fabs(model[10] * half.z)};
+  Vector3 outside{std::max(std::fabs(eye.x - middle.x) - reach.x, 0.0f),
+                  std::max(std::fabs(eye.y - middle.y) - reach.y, 0.0f),
+                  std::max(std::fabs(eye.z - middle.z) - reach.z, 0.0f)};
+  return outside.magnitude();
 }
 
 }  // namespace
 
 struct Renderer::DrawItem {
   const GpuMesh* mesh = nullptr;
-  Matrix model = kIdentity;
+  Matrix model = kIdentityMatrix;
   Color color = Color::white();
-  const Texture* texture = nullptr;  // null: white
+  const Texture* texture = nullptr;  // null: not sampled
   BlendMode blend = BlendMode::Opaque;
-  float cutoff = -1.0f;
+  float cutoff = 0.0f;
   bool unlit = false;
-  float viewDepth = 0.0f;  // of the item's middle: blended items are drawn farthest first
+  bool water = false;
+  Vector2 uvScale{1.0f, 1.0f};
+  Vector2 uvOffset;
+  Vector3 boxSize;  // a primitive's size (its uv are metres along its faces); zero for meshes
+  // Blended items: depth of their middle, drawn farthest first. Opaque ones: distance to their box, nearest first.
+  float order = 0.0f;
 };
 
 Renderer::Renderer(World& world, const RendererOptions& options)
@@ -143,7 +94,7 @@ Renderer::Renderer(World& world, const RendererOptions& options)
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (!buildProgram(options.gles ? shaders::kEsPreamble : shaders::kDesktopPreamble)) return;
+  if (!buildPrograms(options.gles ? shaders::kEsPreamble : shaders::kDesktopPreamble)) return;
   log::info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
@@ -154,41 +105,27 @@ Renderer::~Renderer() {
     meshes_.clear();
     textures_.clear();
     dynamic_.clear();
-    if (program_ != 0) glDeleteProgram(program_);
+    programs_.reset();
+    if (frameBuffer_ != 0) glDeleteBuffers(1, &frameBuffer_);
+    skyDome_.reset();
     SDL_GL_DeleteContext(context_);
   }
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Renderer::buildProgram(const char* preamble) {
-  unsigned vs = compile(GL_VERTEX_SHADER, preamble, shaders::kSurfaceVertex, error_);
-  if (vs == 0) return false;
-  unsigned fs = compile(GL_FRAGMENT_SHADER, preamble, shaders::kSurfaceFragment, error_);
-  if (fs == 0) {
-    glDeleteShader(vs);
+bool Renderer::buildPrograms(const char* preamble) {
+  auto programs = std::make_unique<ShaderPrograms>(preamble);
+  // The plainest lit surface and the sky are built at once: a context that cannot build them cannot draw.
+  if (programs->surface(kSurfaceLit) == nullptr || programs->sky() == nullptr) {
+    error_ = programs->error();
     return false;
   }
-  unsigned program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char text[1024] = {};
-    glGetProgramInfoLog(program, sizeof text, nullptr, text);
-    error_ = std::string("shaders do not link: ") + text;
-    glDeleteProgram(program);
-    return false;
-  }
-  program_ = program;
-  uniforms_.model = glGetUniformLocation(program_, "uModel");
-  uniforms_.color = glGetUniformLocation(program_, "uColor");
-  uniforms_.cutoff = glGetUniformLocation(program_, "uCutoff");
-  uniforms_.unlit = glGetUniformLocation(program_, "uUnlit");
+  programs_ = std::move(programs);
+  glGenBuffers(1, &frameBuffer_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, shaders::kFrameBlockBinding, frameBuffer_);
   return true;
 }
 
@@ -206,70 +143,94 @@ void Renderer::render() {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w > 0 && h > 0 && (w != width_ || h != height_)) resize(w, h);
   if (auto* graphics = dynamic_cast<GraphicsState*>(&world_.graphics())) graphics->setScreenSize(width_, height_);
-  glViewport(0, 0, width_, height_);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.53f, 0.70f, 0.88f, 1.0f);  // under a first camera that clears depth only
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  quality_ = world_.graphics().qualityLevel();
 
   std::vector<Camera*> cameras;
-  world_.forEachLiveComponent([&](Component& c) {
-    if (auto* camera = dynamic_cast<Camera*>(&c)) cameras.push_back(camera);
-    return true;
-  });
+  for (Camera* camera : world_.liveComponents<Camera>()) cameras.push_back(camera);
+  environment_ = world_.findFirstActive<Environment>();
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  if (!white_) {
-    white_ = makeWhiteTexel();
+  if (!softSprite_) {
     softSprite_ = makeSoftSprite(64);
     shadowDisc_ = makeShadowDisc(64);
   }
-  for (Camera* camera : cameras) drawCamera(*camera);
+
+  // Colour and depth are cleared once, to what the first camera puts behind its picture; later cameras clear
+  // only what they need.
+  glViewport(0, 0, width_, height_);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  Color clear{0.53f, 0.70f, 0.88f, 1.0f};  // under a first camera that keeps what is there
+  if (!cameras.empty() && cameras.front()->clearFlags != CameraClearFlags::Depth)
+    clear = frameLighting(environment_, *cameras.front(), 0.0).clearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  currentProgram_ = 0;
+  for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(*cameras[i], i == 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   meshes_.prune();
   textures_.prune();
 }
 
-void Renderer::drawCamera(Camera& camera) {
+void Renderer::drawCamera(Camera& camera, bool first) {
   camera.pixelWidth = width_;
   camera.pixelHeight = height_;
-  Color sky = camera.backgroundColor;
+  FrameLighting lighting = frameLighting(environment_, camera, world_.time().time());
+  // An orthographic view looks along one direction only: its sky is the horizon's colour, as at quality 0.
+  bool sky = lighting.drawsSky && quality_ > 0 && !camera.orthographic;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  if (camera.clearFlags == CameraClearFlags::SolidColor) {
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
+  if (!first) {
+    bool colour = camera.clearFlags == CameraClearFlags::SolidColor || (lighting.drawsSky && !sky);
+    glClearColor(lighting.clearColor.r, lighting.clearColor.g, lighting.clearColor.b, 1.0f);
+    glClear(colour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
   }
   // The picture stays opaque whatever is blended into it (screenshots keep their alpha channel).
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);  // shapes are drawn from both sides: scaled and mirrored nodes stay whole
-  glUseProgram(program_);
-  Matrix viewProjection = multiply(projectionMatrix(camera), viewMatrix(camera));
-  glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.data());
-  Vector3 light = Vector3{0.35f, 0.85f, -0.4f}.normalized();
-  glUniform3f(glGetUniformLocation(program_, "uLightDirection"), light.x, light.y, light.z);
-  glUniform3f(glGetUniformLocation(program_, "uLightColor"), 0.75f, 0.72f, 0.68f);
-  glUniform3f(glGetUniformLocation(program_, "uAmbient"), 0.35f, 0.37f, 0.42f);
-  Vector3 eye = camera.node().position();
-  glUniform3f(glGetUniformLocation(program_, "uCameraPosition"), eye.x, eye.y, eye.z);
-  glUniform3f(glGetUniformLocation(program_, "uFogColor"), sky.r, sky.g, sky.b);
-  glUniform2f(glGetUniformLocation(program_, "uFogRange"), 0.15f * camera.farClipPlane, 0.6f * camera.farClipPlane);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &lighting.block);
   glActiveTexture(GL_TEXTURE0);
 
   dynamicUsed_ = 0;
   std::vector<DrawItem> items;
   collect(camera, items);
-  // Opaque and cutout surfaces in scene order, then the blended ones from the farthest to the nearest.
+  // Opaque and cutout surfaces nearest first, then the blended ones from the farthest to the nearest.
   auto firstBlended =
       std::stable_partition(items.begin(), items.end(), [](const DrawItem& i) { return !blended(i.blend); });
-  std::stable_sort(firstBlended, items.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
-  for (const DrawItem& item : items) draw(item);
+  std::stable_sort(items.begin(), firstBlended, [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+  std::stable_sort(firstBlended, items.end(), [](const DrawItem& a, const DrawItem& b) { return a.order > b.order; });
+  for (auto it = items.begin(); it != firstBlended; ++it) draw(*it);
+  if (sky) drawSky(lighting);
+  for (auto it = firstBlended; it != items.end(); ++it) draw(*it);
+}
+
+void Renderer::drawSky(const FrameLighting& lighting) {
+  const SkyProgram* program = programs_->sky();
+  glUseProgram(program->id);
+  currentProgram_ = program->id;
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);  // the far plane, where nothing was drawn
+  if (!skyDome_) {
+    skyDome_ = std::make_unique<GpuMesh>();
+    skyDome_->upload(skyDome());
+  }
+  glUniform1f(program->disc, 0.0f);
+  glDisable(GL_BLEND);
+  skyDome_->draw();
+  const auto& sun = lighting.block.towardsSun;
+  glUniform1f(program->disc, 1.0f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  dynamicMesh(sunDisc({sun[0], sun[1], sun[2]}, std::acos(std::clamp(sun[3], -1.0f, 1.0f)) * kRad2Deg)).draw();
+  glDepthFunc(GL_LESS);
+  drawCalls_ += 2;
 }
 
 void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
@@ -278,20 +239,26 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
   std::vector<const TextMesh*> texts;
   Vector3 eye = camera.node().position(), forward = camera.node().forward();
   auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
-  int quality = world_.graphics().qualityLevel();
   world_.forEachLiveComponent([&](Component& c) {
     const Node& node = c.node();
     if (!camera.drawsLayer(node.layer())) return true;
     if (auto* renderer = dynamic_cast<MeshRenderer*>(&c)) {
       if (node.getComponent<TextMesh>() != nullptr) return true;  // the text is its surface
       DrawItem item;
+      Vector3 localMin{-0.5f, -0.5f, -0.5f}, localMax{0.5f, 0.5f, 0.5f};
       auto* filter = node.getComponent<MeshFilter>();
       if (filter != nullptr && filter->mesh() != nullptr) {
         item.mesh = &meshes_.mesh(*filter->mesh());
         item.model = nodeMatrix(node);
+        localMin = filter->mesh()->bounds().min;
+        localMax = filter->mesh()->bounds().max;
       } else {
         item.mesh = &meshes_.primitive(renderer->primitive, renderer->axis);
         item.model = primitiveMatrix(*renderer);
+        // The box's edges in world metres, the node's scale included, so a stretched tile keeps its texture's size.
+        const Matrix& m = item.model;
+        item.boxSize = {Vector3{m[0], m[1], m[2]}.magnitude(), Vector3{m[4], m[5], m[6]}.magnitude(),
+                        Vector3{m[8], m[9], m[10]}.magnitude()};
       }
       if (const Material* material = renderer->material()) {
         item.color = material->color();
@@ -299,10 +266,18 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
         item.blend = material->blendMode;
         if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
         item.unlit = material->getFloat("_Unlit") >= 0.5f;
+        item.water = material->shader == MaterialShader::Water;
+        item.uvScale = material->textureScale;
+        item.uvOffset = material->textureOffset;
       } else {
         item.color = renderer->color;
       }
-      item.viewDepth = depthOf(node.transformPoint(renderer->center));
+      if (quality_ == 0 && item.texture != nullptr && item.blend == BlendMode::Opaque) {
+        item.color = item.color * textures_.averageColor(*item.texture);
+        item.texture = nullptr;
+      }
+      item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center))
+                                       : distanceToBox(item.model, localMin, localMax, eye);
       items.push_back(item);
     } else if (auto* text = dynamic_cast<TextMesh*>(&c)) {
       GlyphAtlas* atlas = text->text.empty() ? nullptr : glyphs();
@@ -317,15 +292,15 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
       item.color = particles->startColor * (material != nullptr ? material->color() : Color::white());
       item.mesh = &dynamicMesh(particleQuads(*particles, camera.node().right(), camera.node().up(), Color::white()));
       item.texture = material != nullptr && material->mainTexture() != nullptr ? material->mainTexture()
-                     : quality > 0                                            ? softSprite_.get()
+                     : quality_ > 0                                           ? softSprite_.get()
                                                                               : nullptr;
       item.blend = material != nullptr ? material->blendMode : BlendMode::Additive;
       if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
       item.unlit = true;
-      item.viewDepth = depthOf(particles->particles().front().position);
+      item.order = depthOf(particles->particles().front().position);
       items.push_back(item);
     } else if (auto* projector = dynamic_cast<Projector*>(&c)) {
-      if (quality == 0) return true;
+      if (quality_ == 0) return true;
       const Material* material = projector->material.get();
       std::optional<VertexData> quad =
           projectedQuad(*projector, world_.physics(), material != nullptr ? material->color() : Color::white());
@@ -338,7 +313,7 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
       item.blend = material != nullptr && material->blendMode == BlendMode::Additive ? BlendMode::Additive
                                                                                      : BlendMode::Transparent;
       item.unlit = true;
-      item.viewDepth = depthOf(quad->vertices.front().position);
+      item.order = depthOf(quad->vertices.front().position);
       items.push_back(item);
     }
     return true;
@@ -357,18 +332,35 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
     item.texture = &glyphs_->texture();
     item.blend = BlendMode::Transparent;
     item.unlit = true;
-    item.viewDepth = depthOf(node.position());
+    item.order = depthOf(node.position());
     items.push_back(item);
   }
 }
 
 void Renderer::draw(const DrawItem& item) {
   if (item.mesh->indexCount() == 0) return;  // a run-time mesh not filled yet
-  glUniformMatrix4fv(uniforms_.model, 1, GL_FALSE, item.model.data());
-  glUniform4f(uniforms_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1f(uniforms_.cutoff, item.cutoff);
-  glUniform1f(uniforms_.unlit, item.unlit ? 1.0f : 0.0f);
-  glBindTexture(GL_TEXTURE_2D, textures_.glTexture(item.texture != nullptr ? *item.texture : *white_));
+  unsigned features = (item.texture != nullptr ? kSurfaceTextured : 0u) | (item.unlit ? 0u : kSurfaceLit) |
+                      (item.blend == BlendMode::Cutout ? kSurfaceCutout : 0u) |
+                      (item.water && !item.unlit && quality_ > 0 ? kSurfaceWater : 0u);
+  const SurfaceProgram* program = programs_->surface(features);
+  if (program == nullptr) {
+    if (!programWarned_) log::error("render: " + programs_->error());
+    programWarned_ = true;
+    return;
+  }
+  if (program->id != currentProgram_) {
+    glUseProgram(program->id);
+    currentProgram_ = program->id;
+  }
+  glUniformMatrix4fv(program->model, 1, GL_FALSE, item.model.data());
+  glUniform4f(program->color, item.color.r, item.color.g, item.color.b, item.color.a);
+  if (features & kSurfaceLit) glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, normalMatrix(item.model).data());
+  if (features & kSurfaceCutout) glUniform1f(program->cutoff, item.cutoff);
+  if (features & kSurfaceTextured) {
+    glUniform4f(program->uvTransform, item.uvScale.x, item.uvScale.y, item.uvOffset.x, item.uvOffset.y);
+    glUniform3f(program->boxSize, item.boxSize.x, item.boxSize.y, item.boxSize.z);
+    glBindTexture(GL_TEXTURE_2D, textures_.glTexture(*item.texture));
+  }
   if (blended(item.blend)) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, item.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -388,18 +380,25 @@ const GpuMesh& Renderer::dynamicMesh(const VertexData& data) {
   return mesh;
 }
 
-GlyphAtlas* Renderer::glyphs() {
+const FontFile* Renderer::guiFont() {
   if (!fontTried_) {
     fontTried_ = true;
-    std::string font = world_.settings().getString(kGuiFontSetting, kDefaultGuiFont);
-    if (font.empty()) font = kDefaultGuiFont;
-    glyphs_ = std::make_unique<GlyphAtlas>(font);
-    if (!glyphs_->ok()) {
-      log::warning("render: no font at \"" + font + "\"; text meshes are not drawn");
-      glyphs_.reset();
+    std::string wanted = world_.settings().getString(kGuiFontSetting, kDefaultGuiFont);
+    std::string problem;
+    if (!wanted.empty() && wanted != kDefaultGuiFont) {
+      font_ = readFontFile(wanted, problem);
+      if (!font_) log::warning("render: the gui.font " + inQuotes(wanted) + " cannot be used (" + problem +
+                               "); using the default font");
     }
+    if (!font_) font_ = readFontFile(kDefaultGuiFont, problem);
+    if (!font_) log::warning("render: no font at " + inQuotes(kDefaultGuiFont) + " (" + problem + "); text is not drawn");
   }
-  return glyphs_.get();
+  return font_ ? &*font_ : nullptr;
+}
+
+GlyphAtlas* Renderer::glyphs() {
+  if (!glyphs_ && guiFont()) glyphs_ = std::make_unique<GlyphAtlas>(*guiFont());
+  return glyphs_ && glyphs_->ok() ? glyphs_.get() : nullptr;
 }
 
 bool displayAvailable() {

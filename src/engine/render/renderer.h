@@ -1,21 +1,27 @@
 // An SDL2 window with an OpenGL 3.3 core context that draws the scene from every enabled camera, lowest depth
 // first: mesh renderers (their MeshFilter's mesh or a primitive, with their material), text meshes, particles
-// and projectors, with one directional light and distance fog. Opaque and cutout surfaces go first, then the
-// transparent and additive ones back to front without writing depth. It takes part in the frame loop as the
-// drawing system. With SDL_VIDEODRIVER=offscreen it draws with no display at all.
+// and projectors, lit by the scene's Environment (its sun and hemisphere light), fogged with distance and
+// backed by its sky for cameras that clear to it. Opaque and cutout surfaces go first, nearest first, then
+// the sky where they left the picture empty, then the transparent and additive ones back to front without
+// writing depth. It takes part in the frame loop as the drawing system. With SDL_VIDEODRIVER=offscreen it
+// draws with no display at all.
 //
-// At quality level 0 particles are plain squares (no soft round sprite) and projectors are not drawn, which
-// saves their ray casts and the blended fill.
+// At quality level 0 particles are plain squares (no soft round sprite), projectors are not drawn (which
+// saves their ray casts and the blended fill), the sky is its flat horizon colour, water is a plain surface
+// and opaque textured surfaces take their texture's average colour instead of sampling it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/render/font_file.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/mesh_cache.h"
+#include "engine/render/shader_programs.h"
 #include "engine/render/texture_cache.h"
 #include "platform/render.h"
 
@@ -23,7 +29,9 @@ struct SDL_Window;
 
 namespace airtime {
 
+class Environment;
 class World;
+struct FrameLighting;
 
 struct RendererOptions {
   int width = 1280;
@@ -42,7 +50,7 @@ class Renderer final : public EngineSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  bool ok() const { return context_ != nullptr && program_ != 0; }
+  bool ok() const { return context_ != nullptr && programs_ != nullptr; }
   const std::string& error() const { return error_; }
 
   // Draws the frame (EngineSystem hook); present() shows it in the window.
@@ -61,6 +69,10 @@ class Renderer final : public EngineSystem {
   // The GL name of a texture in this window's context, uploaded on first use (for the GUI's pictures).
   unsigned glTexture(const Texture& texture) { return textures_.glTexture(texture); }
 
+  // The "gui.font" setting's font, or the default font when the setting names none that can be used (said in
+  // one warning); null, with one more warning, when neither can be used. Read on first use.
+  const FontFile* guiFont();
+
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }
   bool gles() const { return gles_; }
@@ -69,10 +81,11 @@ class Renderer final : public EngineSystem {
 
  private:
   struct DrawItem;
-  bool buildProgram(const char* preamble);
-  void drawCamera(Camera& camera);
+  bool buildPrograms(const char* preamble);
+  void drawCamera(Camera& camera, bool first);
   void collect(Camera& camera, std::vector<DrawItem>& items);
   void draw(const DrawItem& item);
+  void drawSky(const FrameLighting& lighting);
   // Geometry made this pass (particles, text, projected quads), in buffers reused from pass to pass.
   const GpuMesh& dynamicMesh(const VertexData& data);
   // The atlas of the "gui.font" setting's font, opened when the first text is drawn; null without the font.
@@ -81,10 +94,13 @@ class Renderer final : public EngineSystem {
   World& world_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  unsigned program_ = 0;
-  struct {
-    int model = -1, color = -1, cutoff = -1, unlit = -1;
-  } uniforms_;  // set for every draw, so looked up once
+  std::unique_ptr<ShaderPrograms> programs_;
+  unsigned frameBuffer_ = 0;  // the uniform buffer behind the shaders' "Frame" block
+  std::unique_ptr<GpuMesh> skyDome_;  // made when the sky is first drawn
+  unsigned currentProgram_ = 0;
+  const Environment* environment_ = nullptr;  // this frame's
+  int quality_ = 0;                           // this frame's
+  bool programWarned_ = false;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
   bool gles_ = false;
@@ -93,15 +109,17 @@ class Renderer final : public EngineSystem {
   TextureCache textures_;
   std::vector<std::unique_ptr<GpuMesh>> dynamic_;
   std::size_t dynamicUsed_ = 0;
-  std::unique_ptr<Texture> white_, softSprite_, shadowDisc_;
-  std::unique_ptr<GlyphAtlas> glyphs_;
+  std::unique_ptr<Texture> softSprite_, shadowDisc_;
+  std::optional<FontFile> font_;
   bool fontTried_ = false;
+  std::unique_ptr<GlyphAtlas> glyphs_;
 };
 
 // True when a window can be shown: a display is named, or a video driver other than "offscreen" or "dummy".
 bool displayAvailable();
 
-// Writes RGBA pixels (top row first) as a PNG; false when the file cannot be written.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// Writes RGBA pixels (top row first) as a PNG, whole or not at all (an AtomicFile). Returns what went wrong in
+// one line, or an empty text.
+std::string writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace airtime

@@ -4,6 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
+#include "platform/node.h"
+#include "platform/quaternion.h"
+#include "platform/render.h"
 
 namespace airtime {
 
@@ -20,6 +23,14 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOp
     shot.error = played.error;
     return shot;
   }
+  if (options.camera) {
+    Camera* main = Camera::main(engine.world());
+    if (main == nullptr) {
+      shot.error = "the scene has no camera to place";
+      return shot;
+    }
+    main->node().setPositionAndRotation(options.camera->position, euler(options.camera->pitch, options.camera->yaw, 0));
+  }
   useOffscreenVideoWithoutDisplay();
   Renderer renderer(engine.world(), {options.width, options.height, "Airtime", false, true, options.gles});
   if (!renderer.ok()) {
@@ -31,9 +42,9 @@ ShotResult takeShot(Engine& engine, const ShotOptions& options, const HeadlessOp
   shot.height = renderer.height();
   shot.drawCalls = renderer.drawCalls();
   shot.rgba = renderer.readPixels();
-  if (!options.pngFile.empty() && !writePng(options.pngFile, shot.width, shot.height, shot.rgba)) {
-    shot.error = "cannot write " + options.pngFile;
-    return shot;
+  if (!options.pngFile.empty()) {
+    shot.error = writePng(options.pngFile, shot.width, shot.height, shot.rgba);
+    if (!shot.error.empty()) return shot;
   }
   shot.ok = true;
   return shot;

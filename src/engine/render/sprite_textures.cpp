@@ -28,8 +28,4 @@ std::unique_ptr<Texture> makeSoftSprite(int size) { return radialFade("(soft spr
 
 std::unique_ptr<Texture> makeShadowDisc(int size) { return radialFade("(shadow disc)", size, 0, 0.7f); }
 
-std::unique_ptr<Texture> makeWhiteTexel() {
-  return std::make_unique<Texture>("(white)", 1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
-}
-
 }  // namespace airtime

@@ -12,7 +12,5 @@ namespace airtime {
 std::unique_ptr<Texture> makeSoftSprite(int size);
 // Black, 70% opaque in the middle, fading to nothing at the rim.
 std::unique_ptr<Texture> makeShadowDisc(int size);
-// One white texel: what untextured surfaces sample.
-std::unique_ptr<Texture> makeWhiteTexel();
 
 }  // namespace airtime

@@ -1,27 +1,35 @@
 #include "engine/scene/asset_store.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
-#include "engine/scene/scene_file.h"
+#include "engine/log/printable.h"
+#include "engine/storage/file_read.h"
 
 namespace airtime {
 namespace {
 
 std::unique_ptr<Asset> loadText(const std::filesystem::path& file, const std::string& path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneFileError(file.string() + ": cannot read: " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::make_unique<TextAsset>(path, text.str());
+  std::string problem;
+  std::optional<std::string> text = readRegularFile(file, kMaxJsonFileBytes, problem);
+  if (!text) throw SceneFileError(printable(file.string()) + ": cannot read: " + problem);
+  return std::make_unique<TextAsset>(path, std::move(*text));
+}
+
+std::filesystem::path withoutLinks(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(path, error);
+  return error ? std::filesystem::path() : real;
+}
+
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
 }
 
 }  // namespace
 
 AssetStore::AssetStore(std::filesystem::path root, SceneRuntime& runtime, const ComponentRegistry& registry)
-    : root_(std::move(root)), runtime_(runtime), registry_(registry) {
+    : root_(std::move(root)), realRoot_(withoutLinks(root_)), runtime_(runtime), registry_(registry) {
   addLoader(typeid(TextAsset), loadText);
 }
 
@@ -30,27 +38,34 @@ AssetStore::~AssetStore() = default;
 std::filesystem::path AssetStore::fileOf(std::string_view path) const {
   std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
   bool inside = !relative.empty() && relative.is_relative() && *relative.begin() != "..";
-  if (!inside)
-    throw SceneFileError("asset path \"" + std::string(path) + "\" must be relative and inside the asset folder");
-  return root_ / relative;
+  if (!inside) throw SceneFileError("asset path " + inQuotes(path) + " must be relative and inside the asset folder");
+  std::filesystem::path file = root_ / relative;
+  // A link inside the folder may point anywhere; what it leads to must be inside too. (A file that does not
+  // exist is reported by its reader.)
+  std::filesystem::path real = withoutLinks(file);
+  if (!real.empty() && !realRoot_.empty() && !isInside(real, realRoot_))
+    throw SceneFileError("asset path " + inQuotes(path) + " leads outside the asset folder through a link");
+  return file;
 }
 
-const Node& AssetStore::templateAt(std::string_view path) {
+const TemplateContents& AssetStore::templateContentsAt(std::string_view path) {
   std::filesystem::path file = fileOf(path);
+  std::string label = printable(file.string());
   std::string key = std::filesystem::path(path).lexically_normal().generic_string();
-  if (auto it = templates_.find(key); it != templates_.end()) return *it->second;
-  if (!loadingTemplates_.insert(key).second)
-    throw SceneFileError(file.string() + ": the template contains an instance of itself");
+  if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+  if (loadingTemplates_.contains(key)) throw SceneFileError(label + ": the template contains an instance of itself");
+  if (loadingTemplates_.size() >= static_cast<std::size_t>(kMaxInstanceDepth))
+    throw SceneFileError(label + ": instances nested more than " + std::to_string(kMaxInstanceDepth) +
+                         " templates deep");
+  loadingTemplates_.insert(key);
   struct Done {
     std::set<std::string, std::less<>>& loading;
     const std::string& key;
     ~Done() { loading.erase(key); }
   } done{loadingTemplates_, key};
-  std::unique_ptr<Node> root =
+  TemplateContents contents =
       SceneFileReader(runtime_, registry_, *this).readTemplate(readJsonFile(file, file.string()), file.string());
-  const Node& ref = *root;
-  templates_.emplace(key, std::move(root));
-  return ref;
+  return templates_.emplace(key, std::move(contents)).first->second;
 }
 
 Asset& AssetStore::assetAt(std::string_view path, std::type_index type) {

@@ -1,11 +1,12 @@
 #include "engine/scene/build_list.h"
 
+#include "engine/log/printable.h"
 #include "engine/scene/scene_file.h"
 
 namespace airtime {
 
 BuildList BuildList::read(const std::filesystem::path& file) {
-  std::string label = file.string();
+  std::string label = printable(file.string());
   nlohmann::json document = readJsonFile(file, label);
   auto fail = [&label](const std::string& path, const std::string& fault) {
     throw SceneFileError(label + ": " + path + ": " + fault);
@@ -22,10 +23,16 @@ BuildList BuildList::read(const std::filesystem::path& file) {
       fail(path, "each scene needs a \"name\" and a \"file\" text");
     Entry e{s["name"].get<std::string>(), s["file"].get<std::string>()};
     for (const Entry& other : entries)
-      if (other.name == e.name) fail(path + "/name", "scene name \"" + e.name + "\" is listed twice");
+      if (other.name == e.name) fail(path + "/name", "scene name " + inQuotes(e.name) + " is listed twice");
     entries.push_back(std::move(e));
   }
   return BuildList(std::move(entries));
+}
+
+BuildList BuildList::unreadable(std::string problem) {
+  BuildList empty;
+  empty.problem_ = std::move(problem);
+  return empty;
 }
 
 int BuildList::indexOf(std::string_view name) const {

@@ -14,16 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string childPath(const std::string& path, std::string_view key) {
-  std::string escaped;
-  for (char c : key) {
-    if (c == '~') escaped += "~0";
-    else if (c == '/') escaped += "~1";
-    else escaped += c;
-  }
-  return path + "/" + escaped;
-}
-
 bool isNumberArray(const json& value, std::size_t minSize, std::size_t maxSize) {
   if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return false;
   for (const json& v : value)
@@ -55,16 +45,16 @@ bool parseHexColor(const std::string& text, Color& out) {
 // in otherKeys is an error naming `owner`.
 void readObject(const std::function<void(FieldVisitor&)>& visitFields, const json& object, const std::string& path,
                 const ReferenceReader& references, std::span<const std::string_view> otherKeys,
-                const std::string& owner);
+                const std::string& owner, FieldValues values);
 
 class Reader final : public FieldVisitor {
  public:
   // Object mode: fields are looked up by name in `object`.
-  Reader(const json& object, std::string path, const ReferenceReader& references)
-      : object_(&object), path_(std::move(path)), references_(references) {}
+  Reader(const json& object, std::string path, const ReferenceReader& references, FieldValues values)
+      : object_(&object), path_(std::move(path)), references_(references), checked_(values == FieldValues::FromOutside) {}
   // Element mode: every visit reads `value` itself (an array element).
-  static Reader element(const json& value, std::string path, const ReferenceReader& references) {
-    Reader r(value, std::move(path), references);
+  static Reader element(const json& value, std::string path, const ReferenceReader& references, bool checked) {
+    Reader r(value, std::move(path), references, checked ? FieldValues::FromOutside : FieldValues::Copied);
     r.elementMode_ = true;
     return r;
   }
@@ -78,19 +68,15 @@ class Reader final : public FieldVisitor {
     }
   }
   void visit(std::string_view name, int& value) override {
-    if (const json* j = lookup(name)) {
-      double d = j->is_number() ? j->get<double>() : std::nan("");
-      if (!j->is_number() || d != std::floor(d)) fail(name, "expected a whole number", *j);
-      if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        fail(name, "whole number out of the 32-bit range", *j);
-      value = j->is_number_integer() ? static_cast<int>(j->get<long long>()) : static_cast<int>(d);
-    }
+    NumberRange whole{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    if (const json* j = lookup(name)) value = wholeNumber(name, *j, whole, "whole number out of the 32-bit range");
   }
-  void visit(std::string_view name, float& value) override {
-    if (const json* j = lookup(name)) {
-      if (!j->is_number()) fail(name, "expected a number", *j);
-      value = j->get<float>();
-    }
+  void visitInRange(std::string_view name, int& value, NumberRange range) override {
+    if (const json* j = lookup(name)) value = wholeNumber(name, *j, range, "expected a whole number " + rangeText(range));
+  }
+  void visit(std::string_view name, float& value) override { visitInRange(name, value, {}); }
+  void visitInRange(std::string_view name, float& value, NumberRange range) override {
+    if (const json* j = lookup(name)) value = number(*j, pathOf(name), range);
   }
   void visit(std::string_view name, std::string& value) override {
     if (const json* j = lookup(name)) {
@@ -101,21 +87,22 @@ class Reader final : public FieldVisitor {
   void visit(std::string_view name, Vector2& value) override {
     if (const json* j = lookup(name)) {
       if (!isNumberArray(*j, 2, 2)) fail(name, "expected [x, y]", *j);
-      value = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+      value = {numberIn(name, *j, 0, {}), numberIn(name, *j, 1, {})};
     }
   }
-  void visit(std::string_view name, Vector3& value) override {
+  void visit(std::string_view name, Vector3& value) override { visitInRange(name, value, {}); }
+  void visitInRange(std::string_view name, Vector3& value, NumberRange range) override {
     if (const json* j = lookup(name)) {
       if (!isNumberArray(*j, 3, 3)) fail(name, "expected [x, y, z]", *j);
-      value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+      value = {numberIn(name, *j, 0, range), numberIn(name, *j, 1, range), numberIn(name, *j, 2, range)};
     }
   }
   void visit(std::string_view name, Color& value) override {
     if (const json* j = lookup(name)) {
       if (j->is_string() && parseHexColor(j->get<std::string>(), value)) return;
       if (!isNumberArray(*j, 3, 4)) fail(name, "expected [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\"", *j);
-      value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-               j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+      value = {numberIn(name, *j, 0, {}), numberIn(name, *j, 1, {}), numberIn(name, *j, 2, {}),
+               j->size() == 4 ? numberIn(name, *j, 3, {}) : 1.0f};
     }
   }
   void visit(std::string_view name, EnumField& value) override {
@@ -152,8 +139,8 @@ class Reader final : public FieldVisitor {
     value.resize(j->size());
     std::string path = pathOf(name);
     for (std::size_t i = 0; i < j->size(); ++i) {
-      Reader element = Reader::element((*j)[i], path + "/" + std::to_string(i), references_);
-      value.visitElement(element, i);
+      Reader reader = Reader::element((*j)[i], path + "/" + std::to_string(i), references_, checked_);
+      value.visitElement(reader, i);
     }
   }
   void visit(std::string_view name, RecordField& value) override {
@@ -171,7 +158,8 @@ class Reader final : public FieldVisitor {
       otherKeys = kTypeKey;
     }
     std::string owner = value.isTyped() ? value.typeName() : std::string("this record");
-    readObject([&value](FieldVisitor& v) { value.visitFields(v); }, *j, path, references_, otherKeys, owner);
+    readObject([&value](FieldVisitor& v) { value.visitFields(v); }, *j, path, references_, otherKeys, owner,
+               checked_ ? FieldValues::FromOutside : FieldValues::Copied);
   }
 
  private:
@@ -181,14 +169,31 @@ class Reader final : public FieldVisitor {
     auto it = object_->find(name);
     return it == object_->end() ? nullptr : &*it;
   }
-  std::string pathOf(std::string_view name) const { return elementMode_ ? path_ : childPath(path_, name); }
+  std::string pathOf(std::string_view name) const { return elementMode_ ? path_ : jsonPath(path_, name); }
   [[noreturn]] void fail(std::string_view name, const std::string& expected, const json& got) const {
     throw JsonFieldError(pathOf(name), expected + ", got " + describeJson(got));
+  }
+  // Values copied from one of our own objects are taken as they are; values from outside must lie in range.
+  float number(const json& j, const std::string& path, NumberRange range) const {
+    if (checked_) return numberAt(j, path, range);
+    if (!j.is_number()) throw JsonFieldError(path, "expected a number, got " + describeJson(j));
+    return j.get<float>();
+  }
+  float numberIn(std::string_view name, const json& list, std::size_t i, NumberRange range) const {
+    return number(list[i], pathOf(name) + "/" + std::to_string(i), range);
+  }
+  int wholeNumber(std::string_view name, const json& j, NumberRange range, const std::string& outOfRange) const {
+    double d = j.is_number() ? j.get<double>() : std::nan("");
+    if (!j.is_number() || d != std::floor(d)) fail(name, "expected a whole number", j);
+    NumberRange whole{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    if (!whole.holds(d) || (checked_ && !range.holds(d))) fail(name, outOfRange, j);
+    return j.is_number_integer() ? static_cast<int>(j.get<long long>()) : static_cast<int>(d);
   }
 
   const json* object_;
   std::string path_;
   const ReferenceReader& references_;
+  bool checked_;
   bool elementMode_ = false;
   std::set<std::string, std::less<>> seen_;
 };
@@ -254,23 +259,23 @@ class Writer final : public FieldVisitor {
 
 void readObject(const std::function<void(FieldVisitor&)>& visitFields, const json& object, const std::string& path,
                 const ReferenceReader& references, std::span<const std::string_view> otherKeys,
-                const std::string& owner) {
+                const std::string& owner, FieldValues values) {
   if (!object.is_object()) throw JsonFieldError(path, "expected an object, got " + describeJson(object));
-  Reader reader(object, path, references);
+  Reader reader(object, path, references, values);
   visitFields(reader);
   for (const auto& [key, value] : object.items()) {
     bool known = reader.seen().contains(key);
     for (std::string_view other : otherKeys) known = known || key == other;
-    if (!known) throw JsonFieldError(childPath(path, key), "no such field on " + owner);
+    if (!known) throw JsonFieldError(jsonPath(path, key), "no such field on " + owner);
   }
 }
 
 }  // namespace
 
 void readFields(Component& component, const json& object, const std::string& path, const ReferenceReader& references,
-                std::span<const std::string_view> otherKeys) {
+                std::span<const std::string_view> otherKeys, FieldValues values) {
   readObject([&component](FieldVisitor& v) { component.visitFields(v); }, object, path, references, otherKeys,
-             typeName(typeid(component)));
+             typeName(typeid(component)), values);
 }
 
 json writeFields(Component& component, const ReferenceWriter& references) {

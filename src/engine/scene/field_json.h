@@ -30,10 +30,15 @@ using ReferenceReader = std::function<Object*(const nlohmann::json& value, Refer
 // Turns a referenced object (never null) into JSON.
 using ReferenceWriter = std::function<nlohmann::json(Object& target)>;
 
+// Where the values being read come from: outside values (files, --set) must lie in each field's range; values
+// copied from one of our own objects are taken as they are.
+enum class FieldValues { FromOutside, Copied };
+
 // Sets the fields named in `object`; fields it does not name keep their values. A key that is neither a
-// field nor in `otherKeys` is an error, as is a value of the wrong type.
+// field nor in `otherKeys` is an error, as is a value of the wrong type or, from outside, out of range.
 void readFields(Component& component, const nlohmann::json& object, const std::string& path,
-                const ReferenceReader& references, std::span<const std::string_view> otherKeys);
+                const ReferenceReader& references, std::span<const std::string_view> otherKeys,
+                FieldValues values = FieldValues::FromOutside);
 
 // Every field of the component as a JSON object.
 nlohmann::json writeFields(Component& component, const ReferenceWriter& references);

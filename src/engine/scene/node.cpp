@@ -1,6 +1,13 @@
 #include "platform/node.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/log/printable.h"
 #include "engine/scene/scene_runtime.h"
+#include "platform/log.h"
 
 namespace airtime {
 namespace {
@@ -8,6 +15,14 @@ namespace {
 Vector3 divide(Vector3 a, Vector3 b) {
   auto safe = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
   return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+
+bool allFinite(std::initializer_list<float> numbers, const std::string& node) {
+  if (std::all_of(numbers.begin(), numbers.end(), [](float x) { return std::isfinite(x); })) return true;
+  static std::atomic<bool> warned = false;
+  if (!warned.exchange(true))
+    log::warning("node " + inQuotes(node) + ": a pose that is not a finite number was ignored (only said once)");
+  return false;
 }
 
 Vector3 lossyScale(const Node* n) {
@@ -91,17 +106,15 @@ Node& Node::addChild(std::string name) {
 
 Vector3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void Node::setPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  moved();
-}
+void Node::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 Quaternion Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-void Node::setRotation(Quaternion q) {
-  localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-  moved();
-}
+void Node::setRotation(Quaternion q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
+
+bool Node::finitePose(Vector3 v) const { return allFinite({v.x, v.y, v.z}, name_); }
+
+bool Node::finitePose(Quaternion q) const { return allFinite({q.x, q.y, q.z, q.w}, name_); }
 
 void Node::setPositionAndRotation(Vector3 p, Quaternion q) {
   setPosition(p);

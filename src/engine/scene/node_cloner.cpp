@@ -66,7 +66,7 @@ class Cloner {
     for (const CopiedComponent& c : components_) {
       targets.clear();
       nlohmann::json fields = writeFields(*c.original, write);
-      readFields(*c.copy, fields, "", read, {});
+      readFields(*c.copy, fields, "", read, {}, FieldValues::Copied);
     }
   }
 

@@ -11,6 +11,11 @@
 // Component fields are set by their names. A reference field holds the "id" of a node in the same file (for
 // a component reference: that node's component of the field's type), "@path" for a template or asset under
 // the asset folder, or null.
+//
+// Limits no real file meets, so that a hostile one fails with a message instead of exhausting the machine: a
+// file holds at most kMaxJsonFileBytes and nests at most kMaxJsonDepth arrays and objects; a scene or template
+// makes at most kMaxSceneNodes nodes, those of its instances included; instances nest at most
+// kMaxInstanceDepth templates deep.
 #pragma once
 
 #include <filesystem>
@@ -29,14 +34,26 @@ class AssetStore;
 class ComponentRegistry;
 class SceneRuntime;
 
+inline constexpr std::size_t kMaxSceneNodes = 20000;
+inline constexpr int kMaxInstanceDepth = 16;
+
 // A scene, template or build-list file that cannot be used. what() is one line: file, JSON path, fault.
 class SceneFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Reads and parses a JSON file. `label` names it in errors.
+// Reads and parses a JSON file (comments allowed), a regular file of at most kMaxJsonFileBytes. `label`
+// names it in errors.
 nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& label);
+
+// A template as read: its top node, how many nodes it makes (those of its instances included) and how many
+// templates deep its instances go (1 for a template without instances).
+struct TemplateContents {
+  std::unique_ptr<Node> root;
+  std::size_t nodes = 0;
+  int depth = 1;
+};
 
 class SceneFileReader {
  public:
@@ -50,7 +67,7 @@ class SceneFileReader {
   // The top nodes of a scene document, built outside the scene.
   SceneContents readScene(const nlohmann::json& document, const std::string& label);
   // The top node of a template document, built outside the scene.
-  std::unique_ptr<Node> readTemplate(const nlohmann::json& document, const std::string& label);
+  TemplateContents readTemplate(const nlohmann::json& document, const std::string& label);
 
  private:
   SceneRuntime& runtime_;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/log/printable.h"
 #include "engine/scene/asset_store.h"
 #include "platform/component_registry.h"
 #include "engine/scene/scene_file.h"
@@ -35,7 +36,8 @@ SceneManager::Request SceneManager::requestFor(std::string_view name, LoadMode m
   if (index >= 0) return requestFor(index, mode);
   Request r;
   r.mode = mode;
-  r.error = "no scene named \"" + std::string(name) + "\" in the build list";
+  r.error = "no scene named " + inQuotes(name) + " in the build list" +
+            (build_.problem().empty() ? "" : " (" + build_.problem() + ")");
   return r;
 }
 

@@ -28,12 +28,19 @@ double DesktopAdScreen::elapsed() const { return now() - shownAt_ + kTimeToleran
 void DesktopAdScreen::show(AdCard card) {
   if (cards_.empty()) shownAt_ = now();
   cards_.push_back(std::move(card));
+  gui_.setCovered(true);
+}
+
+void DesktopAdScreen::clearCards() {
+  cards_.clear();
+  gui_.setCovered(false);
 }
 
 void DesktopAdScreen::closeCurrent(bool played) {
   if (cards_.empty()) return;
   AdCard closed = std::move(cards_.front());
   cards_.pop_front();
+  gui_.setCovered(!cards_.empty());
   shownAt_ = now();
   if (played && closed.onPlayed) closed.onPlayed();
 }
@@ -90,10 +97,10 @@ void DesktopAdScreen::render() {
   float x = panel.x + (panel.width - buttons * kButtonWidth - (buttons - 1) * kGap) * 0.5f;
   bool action = false, close = false;
   if (hasAction) {
-    action = gui_.button({x, buttonRow.y, kButtonWidth, buttonRow.height}, card->actionLabel);
+    action = gui_.overlayButton({x, buttonRow.y, kButtonWidth, buttonRow.height}, card->actionLabel);
     x += kButtonWidth + kGap;
   }
-  if (closable) close = gui_.button({x, buttonRow.y, kButtonWidth, buttonRow.height}, card->closeLabel);
+  if (closable) close = gui_.overlayButton({x, buttonRow.y, kButtonWidth, buttonRow.height}, card->closeLabel);
   if (action) {
     std::function<void()> onAction = card->onAction;
     closeCurrent(false);

@@ -4,7 +4,8 @@
 //
 // A card offers its close button after `closableAfter` seconds; a card that plays (a video) ends by itself
 // after `playsFor` seconds and then runs `onPlayed`. Where no player can press a button (no window: headless
-// runs and tests), a card closes by itself when its close button would appear.
+// runs and tests), a card closes by itself when its close button would appear. A card covers the game as a
+// phone's ad does: while one shows, the game's GUI widgets are not drawn and its widgets take no finger.
 #pragma once
 
 #include <deque>
@@ -40,7 +41,7 @@ class DesktopAdScreen final : public EngineSystem {
 
   void show(AdCard card);
   // Takes every card off the screen, waiting ones too, without running their ends.
-  void clearCards() { cards_.clear(); }
+  void clearCards();
   // The card on screen, or null.
   const AdCard* currentCard() const { return cards_.empty() ? nullptr : &cards_.front(); }
   std::size_t waitingCards() const { return cards_.empty() ? 0 : cards_.size() - 1; }

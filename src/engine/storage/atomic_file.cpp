@@ -1,6 +1,7 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/log/printable.h"
 #include "platform/log.h"
 
 namespace airtime {
@@ -46,45 +48,71 @@ std::string syncFolder(const std::filesystem::path& folder) {
   return problem;
 }
 
-bool reportFailure(const std::filesystem::path& path, const std::string& step, const std::string& reason) {
-  log::error("cannot save '" + path.string() + "': " + step + ": " + reason);
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path path, Readers readers) : path_(std::move(path)) {
+  // rename() would put a file in place of a device or FIFO (as root, even of /dev/full). A folder or a link is
+  // safe: rename refuses the one and replaces only the other itself.
+  struct stat existing {};
+  if (lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) &&
+      !S_ISDIR(existing.st_mode)) {
+    problem_ = "cannot save '" + printable(path_.string()) + "': it is a device, a FIFO or a socket, not a file";
+    return;
+  }
+  std::filesystem::path folder = folderOf(path_);
+  std::error_code folderError;
+  std::filesystem::create_directories(folder, folderError);
+  if (folderError) {
+    fail("create folder '" + folder.string() + "'", folderError.message());
+    return;
+  }
+  temp_ = path_.string() + std::string(kTempInfix) + std::string(kTempRandomLength, 'X');
+  fd_ = mkostemp(temp_.data(), O_CLOEXEC);  // made for its owner only
+  if (fd_ < 0) {
+    temp_.clear();
+    fail("create temp file in '" + folder.string() + "'", osError());
+    return;
+  }
+  if (readers == Readers::AsNewFiles) {
+    mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd_, 0666 & ~mask) != 0) fail("set the permissions of '" + temp_ + "'", osError());
+  }
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+bool AtomicFile::fail(const std::string& step, const std::string& reason) {
+  if (problem_.empty()) problem_ = printable("cannot save '" + path_.string() + "': " + step + ": " + reason);
   return false;
 }
 
-}  // namespace
+bool AtomicFile::write(std::string_view bytes) {
+  if (!problem_.empty()) return false;
+  std::string problem = writeAll(fd_, bytes);
+  return problem.empty() || fail("write '" + temp_ + "'", problem);
+}
+
+bool AtomicFile::commit() {
+  if (!problem_.empty()) return false;
+  if (fsync(fd_) != 0) return fail("fsync '" + temp_ + "'", osError());
+  int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0) return fail("close '" + temp_ + "'", osError());
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0) return fail("rename '" + temp_ + "' over it", osError());
+  temp_.clear();  // in place: nothing left to remove
+  std::string problem = syncFolder(folderOf(path_));
+  return problem.empty() || fail("fsync folder '" + folderOf(path_).string() + "'", problem);
+}
 
 bool replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path folder = folderOf(path);
-  std::error_code folderError;
-  std::filesystem::create_directories(folder, folderError);
-  if (folderError) return reportFailure(path, "create folder '" + folder.string() + "'", folderError.message());
-
-  std::string temp = path.string() + std::string(kTempInfix) + std::string(kTempRandomLength, 'X');
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return reportFailure(path, "create temp file in '" + folder.string() + "'", osError());
-
-  std::string step = "write '" + temp + "'";
-  std::string problem = writeAll(fd, bytes);
-  if (problem.empty() && fsync(fd) != 0) {
-    step = "fsync '" + temp + "'";
-    problem = osError();
-  }
-  if (close(fd) != 0 && problem.empty()) {
-    step = "close '" + temp + "'";
-    problem = osError();
-  }
-  if (problem.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
-    step = "rename '" + temp + "' over it";
-    problem = osError();
-  }
-  if (!problem.empty()) {
-    unlink(temp.c_str());
-    return reportFailure(path, step, problem);
-  }
-
-  problem = syncFolder(folder);
-  if (!problem.empty()) return reportFailure(path, "fsync folder '" + folder.string() + "'", problem);
-  return true;
+  AtomicFile file(path);
+  if (file.write(bytes) && file.commit()) return true;
+  log::error(file.problem());
+  return false;
 }
 
 void removeUnfinishedReplacements(const std::filesystem::path& path) {

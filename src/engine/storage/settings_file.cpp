@@ -10,23 +10,12 @@
 #include <exception>
 #include <utility>
 
+#include "engine/log/printable.h"
 #include "engine/storage/atomic_file.h"
 #include "platform/log.h"
 
 namespace airtime {
 namespace {
-
-// Empty on success, else the OS error.
-std::string readAll(int fd, std::string& bytes) {
-  char buffer[16384];
-  for (;;) {
-    ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::strerror(errno);
-    if (count == 0) return {};
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-}
 
 std::string_view environment(const char* name) {
   const char* value = std::getenv(name);
@@ -41,18 +30,13 @@ SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) 
 }
 
 void SettingsFile::load() {
-  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int reason = errno;
-    if (reason != ENOENT) setAside(std::string("unreadable: ") + std::strerror(reason));
-    return;
-  }
-  std::string text;
-  std::string readError = readAll(fd, text);
-  close(fd);
-  if (!readError.empty()) return setAside("unreadable: " + readError);
+  std::error_code ignored;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ignored))) return;
+  std::string problem;
+  std::optional<std::string> text = readRegularFile(path_, kMaxSettingsFileBytes, problem);
+  if (!text) return setAside("unreadable: " + problem);
   try {
-    values_ = settingsFromJson(text);
+    values_ = settingsFromJson(*text);
   } catch (const std::exception& damage) {
     setAside("damaged: " + std::string(damage.what()));
   }
@@ -61,16 +45,39 @@ void SettingsFile::load() {
 void SettingsFile::setAside(const std::string& problem) {
   std::string badPath = path_.string() + ".bad";
   int reason = std::rename(path_.c_str(), badPath.c_str()) == 0 ? 0 : errno;
-  std::string outcome = reason == 0 ? "moved it to '" + badPath + "'"
-                                    : "could not move it to '" + badPath + "' (" + std::strerror(reason) + ")";
-  log::warning("settings file '" + path_.string() + "' is " + problem + "; " + outcome + ", starting with no settings");
+  std::string outcome = "moved it to '" + badPath + "'";
+  if (reason != 0) {
+    // Saving the defaults over it would lose whatever it still holds; a person may mend or move it.
+    keepDamagedFile_ = reason != ENOENT;
+    outcome = "could not move it to '" + badPath + "' (" + std::strerror(reason) + ")" +
+              (keepDamagedFile_ ? " and keep it as it is, saving nothing over it" : "");
+  }
+  log::warning("settings file '" + printable(path_.string()) + "' is " + problem + "; " + printable(outcome) +
+               ", starting with no settings");
 }
 
 void SettingsFile::remove(std::string_view key) {
-  if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
+  if (auto found = values_.find(key); found != values_.end()) {
+    values_.erase(found);
+    ++changes_;
+  }
 }
 
-bool SettingsFile::save() { return replaceFileAtomically(path_, settingsToJson(values_)); }
+bool SettingsFile::save() {
+  lastTried_ = changes_;
+  if (keepDamagedFile_) return false;  // as the warning at load said
+  std::string text = settingsToJson(values_);
+  if (text.size() > kMaxSettingsFileBytes) {
+    log::error("cannot save '" + printable(path_.string()) + "': the settings take " + std::to_string(text.size()) +
+               " bytes, more than a settings file may hold");
+    return false;
+  }
+  return replaceFileAtomically(path_, text);
+}
+
+void SettingsFile::saveChanges() {
+  if (changes_ != lastTried_) save();
+}
 
 const SettingValue* SettingsFile::find(std::string_view key) const {
   auto found = values_.find(key);
@@ -83,6 +90,7 @@ void SettingsFile::set(std::string_view key, SettingValue value) {
     return;
   }
   values_.insert_or_assign(std::string(key), std::move(value));
+  ++changes_;
 }
 
 std::filesystem::path defaultSettingsPath() {

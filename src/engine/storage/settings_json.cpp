@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/printable.h"
+#include "engine/storage/json_text.h"
+
 namespace airtime {
 namespace {
 
@@ -54,7 +57,8 @@ std::optional<float> asFloat(const json& value) {
 }
 
 SettingValue untyped(const std::string& key, const json& entry) {
-  if (!entry.is_object() || entry.size() != 1) throw std::runtime_error("'" + key + "' is not one {type: value} pair");
+  std::string name = "'" + printable(key, 80) + "'";
+  if (!entry.is_object() || entry.size() != 1) throw std::runtime_error(name + " is not one {type: value} pair");
   const std::string& type = entry.begin().key();
   const json& value = entry.begin().value();
   if (type == "int") {
@@ -64,10 +68,10 @@ SettingValue untyped(const std::string& key, const json& entry) {
   } else if (type == "text") {
     if (value.is_string()) return value.get<std::string>();
   } else {
-    throw std::runtime_error("'" + key + "' has unknown type '" + type + "'");
+    throw std::runtime_error(name + " has unknown type '" + printable(type, 80) + "'");
   }
-  std::string held = value.is_number() ? value.dump() : std::string("a ") + value.type_name();
-  throw std::runtime_error("'" + key + "' holds " + held + ", not a valid " + type);
+  std::string held = value.is_number() ? describeJson(value) : std::string("a ") + value.type_name();
+  throw std::runtime_error(name + " holds " + held + ", not a valid " + type);
 }
 
 }  // namespace
@@ -81,15 +85,20 @@ std::string settingsToJson(const SettingsMap& values) {
 SettingsMap settingsFromJson(std::string_view text) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& error) {
-    // Not error.what(): it quotes the damaged bytes, which need not be text.
-    throw std::runtime_error("not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    root = parseJsonText(text, JsonComments::Refused);
+  } catch (const JsonTextError& error) {
+    // Said in bytes, not lines: the damage need not be text.
+    std::string at = " (at byte " + std::to_string(error.byte()) + ")";
+    switch (error.fault()) {
+      case JsonTextError::Fault::Syntax: throw std::runtime_error("not valid JSON" + at);
+      case JsonTextError::Fault::NumberOutOfRange: throw std::runtime_error("a number out of range" + at);
+      case JsonTextError::Fault::TooDeep: throw std::runtime_error(error.what());
+    }
   }
   if (!root.is_object()) throw std::runtime_error("not a JSON object");
   auto format = root.find("format");
   if (format == root.end()) throw std::runtime_error("no \"format\"");
-  if (*format != kFormat) throw std::runtime_error("unknown format " + format->dump());
+  if (*format != kFormat) throw std::runtime_error("unknown format " + describeJson(*format));
   auto entries = root.find("values");
   if (entries == root.end() || !entries->is_object()) throw std::runtime_error("no \"values\" object");
 

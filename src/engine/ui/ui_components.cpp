@@ -27,7 +27,14 @@ void layOut(Node& node, Rect parent, float parentScale, bool isCanvas = false) {
   Vector3 nodeScale = isCanvas ? Vector3::one() : node.localScale();
   float scale = parentScale * nodeScale.y;
   std::vector<UiElement*> elements = node.getComponents<UiElement>();
-  if (!elements.empty()) own = scaledAboutCentre(place(*elements.front(), parent), nodeScale);
+  if (!elements.empty()) {
+    own = scaledAboutCentre(place(*elements.front(), parent), nodeScale);
+    if (!isCanvas) {
+      // Screen y grows downwards; a node's y grows upwards.
+      own.x += node.localPosition().x;
+      own.y -= node.localPosition().y;
+    }
+  }
   for (UiElement* e : elements) e->setLayout(own, scale);
   for (std::size_t i = 0; i < node.childCount(); ++i) layOut(node.child(i), own, scale);
 }
@@ -70,6 +77,7 @@ bool Button::click() {
 
 void Slider::visitFields(FieldVisitor& f) {
   UiElement::visitFields(f);
+  field(f, "interactable", interactable);
   field(f, "minValue", minValue);
   field(f, "maxValue", maxValue);
   field(f, "wholeNumbers", wholeNumbers);

@@ -23,6 +23,13 @@ void forEachLive(Node& node, const std::function<void(Component&)>& visit) {
   for (std::size_t i = 0; i < node.childCount(); ++i) forEachLive(node.child(i), visit);
 }
 
+// Degrees counter-clockwise on the screen that the node's rotation turns its right axis about the screen's axis.
+float screenTurn(const Node& node) {
+  Vector3 right = node.rotation() * Vector3::right();
+  if (std::fabs(right.x) < 1e-6f && std::fabs(right.y) < 1e-6f) return 0.0f;
+  return std::atan2(right.y, right.x) * 57.29578f;
+}
+
 const Color kTrack{0.15f, 0.15f, 0.2f, 0.85f};
 const Color kFill{0.35f, 0.6f, 0.95f, 0.95f};
 const Color kKnob{0.95f, 0.95f, 1.0f, 1.0f};
@@ -50,7 +57,8 @@ UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y)
       auto* button = dynamic_cast<Button*>(&c);
       auto* scroll = dynamic_cast<ScrollRect*>(&c);
       UiElement* e = slider ? static_cast<UiElement*>(slider) : button ? static_cast<UiElement*>(button) : scroll;
-      if (e && (!button || button->interactable) && inside(e->rect(), x, y)) top = e;
+      bool takesPointer = button ? button->interactable : slider ? slider->interactable : true;
+      if (e && takesPointer && inside(e->rect(), x, y)) top = e;
     });
     if (top) return top;
   }
@@ -64,7 +72,9 @@ void UiSystem::beginFrame() {
   for (Canvas* c : all) rebuildLayout(c->node());
   float screenHeight = static_cast<float>(gui_.screenHeight());
   std::map<long long, Grip> still;
-  for (int i = 0; i < input_.touchCount(); ++i) {
+  // Under an overlay (an ad card) no finger reaches the widgets; those held let go.
+  int touches = gui_.covered() ? 0 : input_.touchCount();
+  for (int i = 0; i < touches; ++i) {
     Touch t = input_.touch(i);
     float x = t.position.x, y = screenHeight - t.position.y;
     Grip grip;
@@ -103,12 +113,56 @@ void UiSystem::beginFrame() {
   captured_ = std::move(still);
 }
 
+UiSystem::Drawn UiSystem::look(const UiElement& element) {
+  Drawn d{element.lifeFlag(), element.rect(), {}, {}, nullptr, 0.0f};
+  if (auto* image = dynamic_cast<const Image*>(&element)) {
+    d.color = image->color;
+    d.picture = image->sprite.get();
+  } else if (auto* text = dynamic_cast<const Text*>(&element)) {
+    d.text = text->text;
+    d.color = text->color;
+    d.size = text->fontSize * text->layoutScale();
+  } else if (auto* slider = dynamic_cast<const Slider*>(&element)) {
+    d.size = slider->value();
+  } else if (auto* button = dynamic_cast<const Button*>(&element)) {
+    d.color = button->color;
+    d.size = button->pressed() ? 1.0f : 0.0f;
+  }
+  return d;
+}
+
+void UiSystem::noteRebuilds(const std::vector<Canvas*>& all) {
+  UiRebuildQueues queues;
+  std::map<const bool*, Drawn> drawn;
+  for (Canvas* canvas : all)
+    forEachLive(canvas->node(), [&](Component& c) {
+      auto* element = dynamic_cast<UiElement*>(&c);
+      if (!element) return;
+      Drawn now = look(*element);
+      auto before = lastDrawn_.find(now.alive.get());
+      bool isNew = before == lastDrawn_.end();
+      const Rect& r = now.rect;
+      if (isNew || r.x != before->second.rect.x || r.y != before->second.rect.y || r.width != before->second.rect.width ||
+          r.height != before->second.rect.height)
+        queues.layout.emplace_back(element);
+      const Drawn& b = isNew ? now : before->second;
+      if (isNew || now.text != b.text || !(now.color == b.color) || now.picture != b.picture || now.size != b.size)
+        queues.graphic.emplace_back(element);
+      drawn.emplace(now.alive.get(), std::move(now));
+    });
+  lastDrawn_ = std::move(drawn);
+  gui_.setRebuildQueues(std::move(queues));
+}
+
 void UiSystem::render() {
-  for (Canvas* canvas : canvases()) {
-    rebuildLayout(canvas->node());
+  std::vector<Canvas*> all = canvases();
+  for (Canvas* canvas : all) rebuildLayout(canvas->node());
+  noteRebuilds(all);
+  for (Canvas* canvas : all) {
     forEachLive(canvas->node(), [this](Component& c) {
       if (auto* image = dynamic_cast<Image*>(&c)) {
-        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get()});
+        gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get(),
+                    screenTurn(image->node())});
       } else if (auto* button = dynamic_cast<Button*>(&c)) {
         if (!button->node().getComponent<Image>())
           gui_.shape({GuiShape::Kind::Box, button->rect(), button->color, {}, 6, 0});

@@ -125,14 +125,16 @@ TEST_F(ImGuiFrame, NewCharactersRebuildTheFontAtlas) {
   engine_->removeSystem(renderer);
 }
 
-TEST_F(ImGuiFrame, MissingFontFallsBackToTheDefaultWithOneWarning) {
+TEST_F(ImGuiFrame, AnUnusableGuiFontFallsBackToTheDefaultFontWithOneWarning) {
+  writeBytes(data_.path() / "empty.ttc", "");
+  engine_->settings().setString(kGuiFontSetting, (data_.path() / "empty.ttc").string());
   Renderer renderer(engine_->world(), {320, 180, "Airtime", false, true});
   ASSERT_TRUE(renderer.ok()) << renderer.error();
   LogCapture capture;
-  ImGuiLayer layer(renderer, engine_->gui(), (data_.path() / "no-such-font.ttc").string());
+  ImGuiLayer layer(renderer, engine_->gui());
   ASSERT_TRUE(layer.ok());
-  EXPECT_FALSE(layer.fontLoaded());
-  EXPECT_TRUE(layer.hasGlyph(U'A'));
+  EXPECT_TRUE(layer.fontLoaded());
+  EXPECT_TRUE(layer.hasGlyph(U'漂'));
   engine_->addSystem(renderer);
   engine_->addSystem(layer);
   engine_->world().createNode("Label").addComponent<JumpLabel>().text = "漂移： 3";

@@ -155,6 +155,43 @@ TEST_F(LogTest, FileThatCannotBeOpenedIsReportedAndEarlierFileStays) {
             (std::vector<std::string>{"[error] " + report, "[info] still logging"}));
 }
 
+// A command holds its lines until it knows its outcome: written once it went through, forgotten when it failed.
+TEST_F(LogTest, HeldLinesAreWrittenOnReleaseAndForgottenOnDrop) {
+  std::filesystem::path console = dir_.path() / "stderr.txt";
+  std::filesystem::path file = dir_.path() / "game.log";
+  LogCapture capture;
+  {
+    StderrRedirect redirect(console);
+    log::holdLines();
+    log::warning("failed run's line");
+    log::dropHeldLines();
+    log::holdLines();
+    log::info("before the file opens");
+    ASSERT_TRUE(log::openFile(file));
+    EXPECT_EQ(readBytes(file), "") << "held back";
+    log::releaseHeldLines();
+    log::info("after release");
+  }
+  std::vector<std::string> kept = {"[info] before the file opens", "[info] after release"};
+  EXPECT_EQ(withoutTimestamps(splitLines(readBytes(console))), kept);
+  EXPECT_EQ(withoutTimestamps(splitLines(readBytes(file))), kept);
+  EXPECT_EQ(capture.lines().size(), 3u) << "sinks see every line as it comes";
+}
+
+TEST_F(LogTest, HoldingKeepsAtMostTenThousandLines) {
+  std::filesystem::path console = dir_.path() / "stderr.txt";
+  {
+    StderrRedirect redirect(console);
+    log::holdLines();
+    for (int i = 0; i < 10005; ++i) log::info("line " + std::to_string(i));
+    log::releaseHeldLines();
+  }
+  std::vector<std::string> lines = withoutTimestamps(splitLines(readBytes(console)));
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines[9999], "[info] line 9999");
+  EXPECT_EQ(lines[10000], "[warning] 5 more log lines were not kept");
+}
+
 TEST_F(LogTest, ConcurrentMessagesStayWholeLines) {
   constexpr int kThreads = 8;
   constexpr int kMessages = 400;

@@ -1,6 +1,8 @@
 // Collider shapes: meshes for scenery and convex bodies, and a capsule resized while the game runs.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/physics/physics_fixture.h"
 
 namespace airtime {
@@ -22,6 +24,27 @@ TEST_F(Colliders, TriangleMeshScenerySupportsBodiesAndIsHitFromAboveOnly) {
   EXPECT_EQ(hit.collider, &mesh);
   EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
   EXPECT_FALSE(physics().raycast({3, -5, 3}, {0, 1, 0}, hit, 10.0f));  // from below: the back of the faces
+}
+
+TEST_F(Colliders, MeshColliderTakesTheTrianglesOfTheMeshAssetItNames) {
+  // A 20 m square tilted up by 2 m towards +z, as a scene file names it, and a ball dropped on its middle.
+  writeAsset("meshes/slope.mesh.json",
+             R"({"vertices": [[-10, 0, -10], [10, 0, -10], [10, 2, 10], [-10, 2, 10]], "triangles": [0, 2, 1, 0, 3, 2]})");
+  writeAsset("build.json", R"({"scenes": [{"name": "Slope", "file": "scenes/slope.json"}]})");
+  writeAsset("scenes/slope.json", R"({"scene": "Slope", "nodes": [
+    {"name": "Slope", "components": [{"type": "MeshCollider", "mesh": "@meshes/slope.mesh.json"}]}]})");
+  engine().scenes().load("Slope");
+  runFrames(1);
+  Node* slope = world().findByName("Slope");
+  ASSERT_NE(slope, nullptr);
+  auto* collider = slope->getComponent<MeshCollider>();
+  ASSERT_NE(collider->sharedMesh(), nullptr);
+  EXPECT_EQ(collider->vertices().size(), 4u);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({0, 10, 5}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, collider);
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);  // three quarters of the way up the slope
+  EXPECT_GT(hit.normal.y, 0.99f * std::cos(std::atan(0.1f)));
 }
 
 TEST_F(Colliders, ConvexMeshBodyRestsOnItsHull) {

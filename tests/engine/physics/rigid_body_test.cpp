@@ -1,7 +1,10 @@
 // Rigid bodies on real Bullet: resting, sliding, bouncing, drag, force modes and the angular-speed cap.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/physics/physics_fixture.h"
+#include "support/log_capture.h"
 
 namespace airtime {
 namespace {
@@ -195,6 +198,25 @@ TEST_F(RigidBodies, BodyRebuildsWhenItsCollidersChangeAndKeepsItsMotion) {
   EXPECT_FALSE(physics().raycast({b.node().position().x + 3, 5, 0}, {0, -1, 0}, hit, 4.0f));  // the wing is gone
   EXPECT_TRUE(physics().raycast({b.node().position().x, 5, 0}, {0, -1, 0}, hit, 4.0f));
   EXPECT_EQ(hit.collider->node().name(), "Box");
+}
+
+// Forces beyond what floats hold leave Bullet's body at NaN: it goes back to rest where its node last was, and
+// no NaN reaches a transform.
+TEST_F(RigidBodies, ABodyDrivenBeyondFloatsIsPutBackAtRestAndItsNodeStaysFinite) {
+  ground();
+  RigidBody& b = box({0, 3, 0});
+  runSeconds(0.2);
+  Vector3 before = b.node().position();
+  LogCapture log;
+  b.addForce({3e38f, 3e38f, 0}, ForceMode::VelocityChange);
+  b.addForce({3e38f, 3e38f, 0}, ForceMode::VelocityChange);  // the sum is infinite
+  runSeconds(0.1);
+  Vector3 after = b.node().position();
+  EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+  EXPECT_LT(distance(after, before), 0.5f);
+  EXPECT_EQ(log.messages(LogLevel::Warning).size(), 1u);
+  runSeconds(2.0);
+  EXPECT_NEAR(b.node().position().y, 0.5f, 0.01f) << "it goes on as a body";
 }
 
 }  // namespace

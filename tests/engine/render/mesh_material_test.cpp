@@ -87,7 +87,7 @@ TEST_F(RenderAssetTest, MaterialFileWithTextureColoursAndFloats) {
   // One opaque red texel and one half-transparent white one.
   std::vector<std::uint8_t> texels{255, 0, 0, 255, 255, 255, 255, 128};
   std::filesystem::create_directories(assets_.path() / "textures");
-  ASSERT_TRUE(writePng((assets_.path() / "textures/tiny.png").string(), 2, 1, texels));
+  ASSERT_EQ(writePng((assets_.path() / "textures/tiny.png").string(), 2, 1, texels), "");
   writeAsset("materials/mark.material.json",
              R"({"blendMode": "Transparent", "texture": "@textures/tiny.png",
                  "colors": {"_Color": [0.5, 0.5, 0.5, 1]}, "floats": {"_Cutoff": 0.3}})");
@@ -99,6 +99,22 @@ TEST_F(RenderAssetTest, MaterialFileWithTextureColoursAndFloats) {
   EXPECT_EQ(material.mainTexture()->width(), 2);
   EXPECT_EQ(material.mainTexture()->height(), 1);
   EXPECT_EQ(material.mainTexture()->rgba(), texels);
+  // What the file leaves out keeps its default: the standard shader, the texture as it is.
+  EXPECT_EQ(material.shader, MaterialShader::Standard);
+  EXPECT_EQ(material.textureScale, (Vector2{1, 1}));
+  EXPECT_EQ(material.textureOffset, (Vector2{0, 0}));
+}
+
+TEST_F(RenderAssetTest, MaterialFileWithShaderTilingAndOffsetAndACopyKeepsThem) {
+  writeAsset("materials/pond.material.json",
+             R"({"blendMode": "Transparent", "shader": "Water", "tiling": [0.25, 2], "offset": [0.5, -1]})");
+  auto& material = static_cast<Material&>(engine().assets().assetAt("materials/pond.material.json", typeid(Material)));
+  auto copy = material.copy();
+  for (const Material* m : {static_cast<const Material*>(&material), static_cast<const Material*>(copy.get())}) {
+    EXPECT_EQ(m->shader, MaterialShader::Water);
+    EXPECT_EQ(m->textureScale, (Vector2{0.25f, 2}));
+    EXPECT_EQ(m->textureOffset, (Vector2{0.5f, -1}));
+  }
 }
 
 TEST_F(RenderAssetTest, MeshFileGetsNormalsAndBounds) {
@@ -123,6 +139,9 @@ TEST_F(RenderAssetTest, BadFilesNameTheFileThePlaceAndTheFault) {
       {"materials/b.material.json", R"({"colors": {"_Color": [1, 1]}})", typeid(Material), "/colors/_Color: expected an array of 4"},
       {"materials/c.material.json", R"({"texture": "@textures/none.png"})", typeid(Material), "/texture: "},
       {"materials/d.material.json", R"({"floats": {"_Cutoff": "high"}})", typeid(Material), "/floats/_Cutoff: expected a number"},
+      {"materials/e.material.json", R"({"shader": "Toon"})", typeid(Material), "/shader: expected Standard or Water"},
+      {"materials/f.material.json", R"({"tiling": [2]})", typeid(Material), "/tiling: expected an array of 2"},
+      {"materials/g.material.json", R"({"offset": [0, "x"]})", typeid(Material), "/offset/1: expected a number"},
       {"meshes/a.mesh.json", R"({"vertices": [[0,0,0]], "triangles": [0,0,1]})", typeid(Mesh), "/triangles: expected three"},
       {"meshes/b.mesh.json", R"({"vertices": [[0,0]]})", typeid(Mesh), "/vertices/0: expected an array of 3"},
       {"meshes/c.mesh.json", R"({"vertices": [[0,0,0]], "uv": [[0,0],[1,1]]})", typeid(Mesh), "/uv: expected one entry per vertex"},

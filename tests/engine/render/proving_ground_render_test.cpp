@@ -29,12 +29,15 @@ Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
   return {shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
 }
 
-// Each is drawn by exactly one of the scene's cameras: the main camera leaves the display's layer to the HUD camera.
-int liveMeshRenderersAndTexts(World& world) {
+// Each is drawn by exactly one of the scene's cameras (the main camera leaves the display's layer to the HUD
+// camera), and each camera that shows the sky draws its dome and the sun's disc.
+int liveMeshRenderersTextsAndSkies(World& world) {
   int count = 0;
   world.forEachLiveComponent([&count](Component& c) {
     auto* text = dynamic_cast<TextMesh*>(&c);
+    auto* camera = dynamic_cast<Camera*>(&c);
     count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty());
+    count += camera != nullptr && camera->clearFlags == CameraClearFlags::Skybox ? 2 : 0;
     return true;
   });
   return count;
@@ -56,8 +59,8 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
   // One draw call for each live mesh renderer (the scenery, the car's body, lamps and wheels, the
-  // display's meters) and each text the display shows.
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderersAndTexts(engine_->world()));
+  // display's meters), each text the display shows, and the sky's dome and sun.
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -92,12 +95,30 @@ TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
   EXPECT_GT(ground.g, ground.b + 20);
 }
 
+TEST_F(ProvingGroundRender, ShotCameraPoseDrawsTheSceneFromThere) {
+  // Straight down from 40 m over the car, which has come to rest on its wheels near the origin.
+  ShotOptions options{"Proving Ground", 1.0, 60.0, 320, 180, {}};
+  options.camera = ShotCamera{{0, 40, 0}, 0, 90};
+  ShotResult shot = takeShot(*engine_, options);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  Camera* camera = Camera::main(engine_->world());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->node().position().y, 40.0f, 1e-4f);
+  EXPECT_NEAR(camera->node().forward().y, -1.0f, 1e-4f);
+  Node* car = engine_->world().findByName("RWD Car");
+  ASSERT_NE(car, nullptr);
+  Pixel p = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({0.0f, 1.1f, -0.3f})));  // the cabin's roof
+  Pixel ground = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f})));
+  EXPECT_TRUE(p.r > 150 && p.g > 150 && p.b > 150) << p.r << " " << p.g << " " << p.b;
+  EXPECT_GT(ground.g, ground.b) << "grass beside it";
+}
+
 TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   ShotOptions options{"Proving Ground", 1.0, 60.0, 320, 180, {}};
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderersAndTexts(engine_->world()));
+  EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);

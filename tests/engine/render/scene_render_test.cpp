@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/render/font_file.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_layout.h"
-#include "engine/gui/imgui_layer.h"
 #include "platform/mesh.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -41,6 +41,13 @@ std::shared_ptr<Material> unlit(Color color, BlendMode mode = BlendMode::Opaque)
   material->setFloat("_Unlit", 1);
   material->blendMode = mode;
   return material;
+}
+
+FontFile defaultFont() {
+  std::string problem;
+  std::optional<FontFile> font = readFontFile(kDefaultGuiFont, problem);
+  EXPECT_TRUE(font) << problem;
+  return font ? *font : FontFile{};
 }
 
 // A quad in the node's ground plane from (x0, z0) to (x1, z1), uv 0..1 along x and z.
@@ -345,7 +352,7 @@ TEST_F(SceneRender, MeshChangedOrReplacedAtRunTimeIsUploadedAgain) {
 // --- Text ---
 
 TEST(GlyphAtlasTest, TheGuiFontHasTheGameTextsGlyphsAndGrowsForMore) {
-  GlyphAtlas atlas(kDefaultGuiFont);
+  GlyphAtlas atlas(defaultFont());
   ASSERT_TRUE(atlas.ok());
   for (char32_t c : decodeUtf8("跳跃：漂移 12")) EXPECT_TRUE(atlas.hasGlyph(c)) << static_cast<int>(c);
   EXPECT_FALSE(atlas.hasGlyph(0x10FFFD));
@@ -353,11 +360,11 @@ TEST(GlyphAtlasTest, TheGuiFontHasTheGameTextsGlyphsAndGrowsForMore) {
   for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c) atlas.glyph(c);
   EXPECT_GT(atlas.height(), height);
   EXPECT_EQ(atlas.texture().height(), atlas.height());
-  EXPECT_FALSE(GlyphAtlas("/nonexistent/font.ttf").ok());
+  EXPECT_FALSE(GlyphAtlas(FontFile{}).ok());
 }
 
 TEST(TextLayoutTest, AnchorPlacesTheBoxAndLinesAreCharacterSizeTimesFontSizeOverTenTall) {
-  GlyphAtlas atlas(kDefaultGuiFont);
+  GlyphAtlas atlas(defaultFont());
   ASSERT_TRUE(atlas.ok());
   TextMesh text;
   text.text = "跳跃\n12";
@@ -467,18 +474,35 @@ TEST_F(TextRender, ATextLaidOutBeforeAnotherBringsNewGlyphsIsDrawnTheSame) {
   EXPECT_EQ(first.mostStrokesInARow, settled.mostStrokesInARow);
 }
 
-TEST_F(TextRender, WithoutTheFontTextIsNotDrawnAndSaysSoOnce) {
-  engine().settings().setString(kGuiFontSetting, "/nonexistent/font.ttf");
+// A gui.font that cannot be used: the text is drawn in the default font, and one warning names the file.
+TEST_F(TextRender, AnUnusableGuiFontFallsBackToTheDefaultFontAndSaysSoOnce) {
+  TempDir dir;
+  writeBytes(dir.path() / "empty.ttf", "");
+  std::string wqy = readBytes(kDefaultGuiFont);
+  writeBytes(dir.path() / "cut.ttc", wqy.substr(0, wqy.size() / 2));
+  writeBytes(dir.path() / "text.ttf", "not a font at all");
+  const std::string kFonts[] = {"/nonexistent/font.ttf", (dir.path() / "empty.ttf").string(),
+                                (dir.path() / "cut.ttc").string(), (dir.path() / "text.ttf").string(),
+                                dir.path().string(), "/dev/zero"};
   topCamera();
   ground();
   text("跳跃： 12");
-  LogCapture log;
   draw();
-  draw();
-  EXPECT_EQ(ink().pixels, 0);
-  int mentions = 0;
-  for (const LoggedLine& line : log.lines()) mentions += line.message.find("no font") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(mentions, 1);
+  Ink withDefault = ink();
+  ASSERT_GT(withDefault.pixels, 200);
+  for (const std::string& font : kFonts) {
+    SCOPED_TRACE(font);
+    renderer_.reset();  // the next one reads the setting afresh
+    engine().settings().setString(kGuiFontSetting, font);
+    LogCapture log;
+    draw();
+    draw();
+    EXPECT_EQ(ink().pixels, withDefault.pixels);
+    std::vector<std::string> warnings = log.messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(font + "\" cannot be used"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("using the default font"), std::string::npos) << warnings[0];
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Scene and template files: every kind of field, references, templates, and the one-line errors of bad files.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "support/log_capture.h"
 #include "support/test_engine.h"
@@ -109,9 +112,11 @@ TEST_F(SceneFiles, TemplatesRunNoHooksUntilInstantiated) {
 
 struct BrokenCase {
   const char* what;
-  std::string_view nodes;  // the scene's "nodes" list, or a whole document when it does not start with '['
+  std::string nodes;  // the scene's "nodes" list, or a whole document when it does not start with '['
   std::string_view expected;
 };
+
+std::string nested(int levels) { return std::string(levels, '[') + "0" + std::string(levels, ']'); }
 
 TEST_F(SceneFiles, BrokenFileGivesOneLineNamingFilePathAndFaultAndTheSceneStays) {
   const BrokenCase cases[] = {
@@ -154,7 +159,44 @@ TEST_F(SceneFiles, BrokenFileGivesOneLineNamingFilePathAndFaultAndTheSceneStays)
       {"missing template", R"([{"instance": "templates/none.json"}])", "/nodes/0/instance: "},
       {"template containing itself", R"([{"instance": "templates/loop.json"}])",
        "loop.json: the template contains an instance of itself"},
+      // Numbers a double cannot hold, and numbers a float cannot.
+      {"number too large for a double", R"([{"position": [1e400, 0, 0]}])",
+       "parse error at line 1, column 30: the number 1e400 is out of range"},
+      {"number too small for a double", R"([{"position": [-1e400, 0, 0]}])", "the number -1e400 is out of range"},
+      {"integer too large for a double", "[{\"layer\": 1" + std::string(400, '0') + "}]", "is out of range"},
+      {"number too large for a float", R"([{"position": [0, 0, 1e39]}])",
+       "/nodes/0/position/2: expected a number from -1e+09 to 1e+09, got 1e+39"},
+      {"field too large for a float", R"([{"components": [{"type": "AllFields", "speed": -1e39}]}])",
+       "/nodes/0/components/0/speed: expected a number from -1e+09 to 1e+09, got -1e+39"},
+      {"vector field too large", R"([{"components": [{"type": "AllFields", "offset": [0, 2e9, 0]}]}])",
+       "/nodes/0/components/0/offset/1: expected a number from -1e+09 to 1e+09, got 2000000000.0"},
+      // Nesting, sizes and values that make no body.
+      {"nested 100000 deep", "[{\"position\": " + nested(100000) + "}]", "nested deeper than 100 levels"},
+      {"nested 101 deep", "[{\"name\": " + nested(98) + "}]", "nested deeper than 100 levels"},
+      {"nested 100 deep", "[{\"name\": " + nested(97) + "}]", "/nodes/0/name: expected a text, got [[[["},
+      {"zero scale", R"([{"scale": [1, 0, 1]}])", "/nodes/0/scale/1: expected a number above 0, got 0"},
+      {"box of no size", R"([{"components": [{"type": "BoxCollider", "size": [0, 1, 1]}]}])",
+       "/nodes/0/components/0/size/0: expected a number above 0, got 0"},
+      {"negative mass", R"([{"components": [{"type": "RigidBody", "mass": -2}]}])",
+       "/nodes/0/components/0/mass: expected a number above 0, got -2"},
+      {"template nested too deep", R"([{"instance": "templates/deep0.json"}])",
+       "instances nested more than 16 templates deep"},
+      {"one node over the limit", R"([{}, {"instance": "templates/many.json"}])",
+       "/nodes/1/instance: more than 20000 nodes in one file"},
+      // Texts quoted in the line stay on it.
+      {"key with a line break", R"([{"na\nme": 1}])", "/nodes/0/na\\nme: unknown key in a node"},
+      {"type with a line break", R"([{"components": [{"type": "No\npe"}]}])",
+       "unknown component type \"No\\npe\""},
   };
+  for (int k = 0; k < 17; ++k) {
+    std::string inner = k < 16 ? R"({"instance": "templates/deep)" + std::to_string(k + 1) + R"(.json"})" : "";
+    writeAsset("templates/deep" + std::to_string(k) + ".json", R"({"root": {"children": [)" + inner + "]}}");
+  }
+  // 20000 nodes, the most one file may make: alone it is fine, one more node is not.
+  std::string children;
+  for (int i = 0; i < 19999; ++i) children += i == 0 ? "{}" : ", {}";
+  writeAsset("templates/many.json", R"({"root": {"children": [)" + children + "]}}");
+  EXPECT_NO_THROW(engine().assets().templateAt("templates/many.json"));
   writeAsset("templates/loop.json", R"({"root": {"children": [{"instance": "templates/loop.json"}]}})");
   engine().scenes().load("Yard");
   runFrames(1);
@@ -177,6 +219,81 @@ TEST_F(SceneFiles, BrokenFileGivesOneLineNamingFilePathAndFaultAndTheSceneStays)
     EXPECT_NE(world().findByName("Hub"), nullptr);
     EXPECT_EQ(engine().scenes().activeName(), "Yard");
   }
+}
+
+// Files that are not regular files, that lead outside the asset folder or that are too large are not read.
+TEST_F(SceneFiles, FilesThatCannotBeReadAreRefusedInOneLineAndTheSceneStays) {
+  TempDir outside;
+  writeBytes(outside.path() / "t.json", R"({"root": {}})");
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& file)> make;  // the file a scene instances
+    const char* expected;
+  } cases[] = {
+      {"a FIFO", [](const std::filesystem::path& f) { mkfifo(f.c_str(), 0600); }, "cannot read: not a regular file (a FIFO)"},
+      {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+       "cannot read: not a regular file (a folder)"},
+      {"a link to a device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "asset path \"templates/t.json\" leads outside the asset folder through a link"},
+      {"a link outside the folder",
+       [&](const std::filesystem::path& f) { std::filesystem::create_symlink(outside.path() / "t.json", f); },
+       "asset path \"templates/t.json\" leads outside the asset folder through a link"},
+      {"over 16 MiB", [](const std::filesystem::path& f) { writeBytes(f, R"({"root": {}})" + std::string(16 << 20, ' ')); },
+       "cannot read: larger than the 16 MiB such a file may hold"},
+  };
+  writeAsset("scenes/broken.json", R"({"nodes": [{"instance": "templates/t.json"}]})");
+  std::filesystem::create_directories(assets_.path() / "templates");
+  engine().scenes().load("Yard");
+  runFrames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path file = assets_.path() / "templates/t.json";
+    std::filesystem::remove_all(file);
+    c.make(file);
+    LogCapture log;
+    engine().scenes().load("Broken");
+    runFrames(1);
+    EXPECT_THAT(engine().scenes().lastError(), HasSubstr(c.expected));
+    EXPECT_EQ(log.messages(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(engine().scenes().activeName(), "Yard");
+    EXPECT_NE(world().findByName("Hub"), nullptr);
+  }
+  // A link that stays inside the folder is followed.
+  std::filesystem::remove_all(assets_.path() / "templates/t.json");
+  std::filesystem::create_symlink(assets_.path() / "templates/crate.json", assets_.path() / "templates/t.json");
+  engine().scenes().load("Broken");
+  runFrames(1);
+  EXPECT_EQ(engine().scenes().lastError(), "");
+  EXPECT_NE(world().findByName("Crate"), nullptr);
+}
+
+// A chain of templates each holding the next is followed only to the limit: reading stops there, instead of
+// going on file after file, a stack frame each, to the end of the chain.
+TEST_F(SceneFiles, ALongChainOfTemplatesIsReadOnlyToTheLimit) {
+  for (int k = 0; k < 3000; ++k)
+    writeAsset("templates/chain" + std::to_string(k) + ".json",
+               R"({"root": {"children": [{"instance": "templates/chain)" + std::to_string(k + 1) + R"(.json"}]}})");
+  writeAsset("scenes/broken.json", R"({"nodes": [{"instance": "templates/chain0.json"}]})");
+  engine().scenes().load("Broken");
+  runFrames(1);
+  const std::string& error = engine().scenes().lastError();
+  EXPECT_THAT(error, HasSubstr(fileOf("templates/chain16.json") + ": instances nested more than 16 templates deep"));
+  EXPECT_EQ(error.find("chain17.json"), std::string::npos) << "read past the limit";
+}
+
+// Templates read earlier, each within the limit, still cannot be stacked past it.
+TEST_F(SceneFiles, TemplatesReadEarlierCannotBeStackedPastTheLimit) {
+  for (int k = 0; k < 17; ++k) {
+    std::string inner = k < 16 ? R"({"instance": "templates/deep)" + std::to_string(k + 1) + R"(.json"})" : "";
+    writeAsset("templates/deep" + std::to_string(k) + ".json", R"({"root": {"children": [)" + inner + "]}}");
+  }
+  for (int k = 16; k >= 1; --k) EXPECT_NO_THROW(engine().assets().templateAt("templates/deep" + std::to_string(k) + ".json"));
+  writeAsset("scenes/broken.json", R"({"nodes": [{"instance": "templates/deep1.json"}, {"instance": "templates/deep0.json"}]})");
+  engine().scenes().load("Broken");
+  runFrames(1);
+  EXPECT_EQ(engine().scenes().lastError(),
+            "scene load failed: " + fileOf("scenes/broken.json") + ": /nodes/1/instance: " + fileOf("templates/deep0.json") +
+                ": /root/children/0/instance: instances nested more than 16 templates deep");
 }
 
 TEST_F(SceneFiles, ErrorsInsideATemplateNameTheTemplateFile) {

@@ -5,6 +5,7 @@
 #include "engine/gui/gui_state.h"
 #include "platform/native_platform.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 #include "support/log_capture.h"
 #include "support/test_engine.h"
 
@@ -198,6 +199,47 @@ TEST_F(DesktopAdSdkTest, TheExitCardQuitsOnlyWhenThePlayerSaysSo) {
   player.press = "Quit";
   runFrames(1);
   EXPECT_TRUE(engine().quitRequested());
+  engine().gui().setBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace airtime
+
+namespace airtime {
+namespace {
+
+// A card covers the game as a phone's ad does: the game's GUI buttons are not pressed and its widgets take no
+// finger until the card has gone; the card's own button still works.
+TEST_F(DesktopAdSdkTest, WhileACardShowsTheGamesWidgetsTakeNoFinger) {
+  Node& canvas = world().createNode("Canvas");
+  canvas.addComponent<Canvas>();
+  Button& play = canvas.addChild("Play").addComponent<Button>();
+  play.offsetMin = {600, 340};
+  play.offsetMax = {680, 380};
+  int clicks = 0;
+  play.onClick.add([&clicks] { ++clicks; });
+  PressingBackend player;
+  engine().gui().setBackend(&player);
+  auto tap = [this] {
+    engine().input().setTouches({{1, TouchPhase::Began, {640, 360}, {}}});
+    runFrames(1);
+    engine().input().setTouches({{1, TouchPhase::Ended, {640, 360}, {}}});
+    runFrames(1);
+    engine().input().setTouches({});
+  };
+  player.press = "Menu";
+  call("ChaPing");
+  tap();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(engine().gui().button({0, 0, 100, 40}, "Menu"));
+  runFrames(120);  // the close button is there after 2 s
+  player.press = "Close";
+  runFrames(1);
+  EXPECT_EQ(card(), nullptr);
+  player.press = "Menu";
+  EXPECT_TRUE(engine().gui().button({0, 0, 100, 40}, "Menu"));
+  tap();
+  EXPECT_EQ(clicks, 1);
   engine().gui().setBackend(nullptr);
 }
 

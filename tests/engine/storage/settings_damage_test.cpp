@@ -88,7 +88,7 @@ TEST(SettingsUnreadable, FolderInPlaceOfTheFileIsReportedAndSetAside) {
   {
     LogCapture capture;
     SettingsFile settings(file);
-    std::string warning = "settings file '" + file.string() + "' is unreadable: Is a directory; moved it to '" +
+    std::string warning = "settings file '" + file.string() + "' is unreadable: not a regular file (a folder); moved it to '" +
                           file.string() + ".bad', starting with no settings";
     EXPECT_EQ(capture.lines(), (std::vector<LoggedLine>{{LogLevel::Warning, warning}}));
     EXPECT_TRUE(std::filesystem::is_directory(file.string() + ".bad"));

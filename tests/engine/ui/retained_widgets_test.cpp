@@ -3,6 +3,8 @@
 
 #include "engine/render/renderer.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ui.h"
@@ -57,6 +59,65 @@ TEST_F(RetainedWidgets, LayoutPlacesElementsByAnchorsAndOffsetsInTheirParent) {
     EXPECT_FLOAT_EQ(c.element.rect().y, c.expected.y);
     EXPECT_FLOAT_EQ(c.element.rect().width, c.expected.width);
     EXPECT_FLOAT_EQ(c.element.rect().height, c.expected.height);
+  }
+}
+
+TEST_F(RetainedWidgets, ANodesLocalPositionMovesItsWidgetAndItsTurnTurnsItsPicture) {
+  auto& panel = add<Image>("Panel", {100, 100}, {300, 200});
+  auto& badge = add<Image>("Badge", {0, 0}, {20, 20}, &panel.node());
+  panel.node().setLocalPosition({30, 40, 0});  // pixels: right and up
+  badge.node().setLocalEulerAngles({0, 0, 90});
+  frame({});
+  EXPECT_FLOAT_EQ(panel.rect().x, 130.0f);
+  EXPECT_FLOAT_EQ(panel.rect().y, 60.0f);
+  EXPECT_FLOAT_EQ(badge.rect().x, 130.0f);  // inside the moved panel
+  EXPECT_FLOAT_EQ(badge.rect().y, 60.0f);
+  const std::vector<GuiShape>& shapes = engine().gui().shapes();
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_FLOAT_EQ(shapes[0].angle, 0.0f);
+  EXPECT_NEAR(shapes[1].angle, 90.0f, 1e-3f);  // counter-clockwise on the screen
+}
+
+TEST_F(RetainedWidgets, ASliderThatIsNotInteractableOnlyShowsItsValue) {
+  auto& slider = add<Slider>("Fill", {100, 300}, {300, 320});
+  slider.interactable = false;
+  Node& lower = world().createNode("Lower Canvas");
+  lower.addComponent<Canvas>().sortingOrder = -1;
+  auto& under = add<Button>("Under", {100, 300}, {300, 320}, &lower);
+  int clicks = 0;
+  under.onClick.add([&clicks] { ++clicks; });
+  frame({finger(TouchPhase::Began, 250, 310)});
+  frame({finger(TouchPhase::Ended, 250, 310)});
+  EXPECT_EQ(slider.value(), 0.0f);
+  EXPECT_EQ(clicks, 1);  // the finger goes through to what lies below
+}
+
+TEST_F(RetainedWidgets, TheRebuildQueuesHoldWhatTheLastDrawingLaidOutOrDrewAnew) {
+  auto& panel = add<Image>("Panel", {0, 0}, {200, 100});
+  auto& label = add<Text>("Label", {0, 0}, {50, 20}, &panel.node());
+  auto names = [](const std::vector<Ref<UiElement>>& queue) {
+    std::vector<std::string> found;
+    for (const Ref<UiElement>& e : queue) found.push_back(e ? e->node().name() : "gone");
+    return found;
+  };
+  const UiRebuildQueues& queues = engine().gui().rebuildQueues();
+  struct {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> layout, graphic;
+  } cases[] = {
+      {"new on the screen", [] {}, {"Panel", "Label"}, {"Panel", "Label"}},
+      {"nothing changed", [] {}, {}, {}},
+      {"a new text", [&] { label.text = "Go"; }, {}, {"Label"}},
+      {"the panel moved", [&] { panel.offsetMin.x = 10; }, {"Panel", "Label"}, {}},
+      {"a new colour", [&] { panel.color = Color{1, 0, 0, 1}; }, {}, {"Panel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    frame({});
+    EXPECT_EQ(names(queues.layout), c.layout);
+    EXPECT_EQ(names(queues.graphic), c.graphic);
   }
 }
 
@@ -185,7 +246,7 @@ using SceneWidgets = EngineTest;
 
 TEST_F(SceneWidgets, LoadFromTheSceneFileAndAreDrawn) {
   std::filesystem::create_directories(assets_.path() / "textures");
-  ASSERT_TRUE(writePng((assets_.path() / "textures/start.png").string(), 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}));
+  ASSERT_EQ(writePng((assets_.path() / "textures/start.png").string(), 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}), "");
   writeAsset("build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})");
   writeAsset("menu.json", R"({"scene": "Menu", "nodes": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
