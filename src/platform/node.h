@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,8 +69,9 @@ class Node final : public Object {
   }
   Quaternion localRotation() const { return localRotation_; }
   void setLocalRotation(Quaternion q) {
-    if (!finitePose(q.normalized())) return;
-    localRotation_ = q.normalized();
+    q = q.normalized();
+    if (!finitePose(q)) return;
+    localRotation_ = q;
     moved();
   }
   Vector3 localScale() const { return localScale_; }
@@ -80,8 +82,9 @@ class Node final : public Object {
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 degrees) {
-    if (!finitePose(euler(degrees))) return;
-    localRotation_ = euler(degrees);
+    Quaternion q = euler(degrees);
+    if (!finitePose(q)) return;
+    localRotation_ = q;
     moved();
   }
 
@@ -111,7 +114,7 @@ class Node final : public Object {
   // Adds a component; on a live node its onCreate and onEnable run at once.
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = makeComponent<T>(std::forward<Args>(args)...);
     T& ref = *component;
     attach(std::move(component));
     return ref;
@@ -121,11 +124,18 @@ class Node final : public Object {
   std::size_t componentCount() const { return components_.size(); }
   Component& component(std::size_t index) const { return *components_[index]; }
 
+  // Remembered per class until the node's components change: game code asks the same node for the same
+  // class every step, and a failed dynamic_cast compares class names.
   template <class T>
   T* getComponent() const {
+    const std::type_info* kind = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.kind == kind) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+    lookups_.push_back({kind, found});
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -182,6 +192,11 @@ class Node final : public Object {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    const std::type_info* kind;
+    void* found;  // the T* getComponent<T> gives, or null
+  };
+  mutable std::vector<Lookup> lookups_;  // emptied whenever components_ changes
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

@@ -147,6 +147,7 @@ void Node::attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.node_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   runtime_->attached(ref);
 }
 

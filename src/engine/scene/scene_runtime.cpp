@@ -309,7 +309,7 @@ void SceneRuntime::enterScene(Node& node) {
     for (std::size_t i = 0; i < n.componentCount(); ++i) {
       Component& c = n.component(i);
       c.serial_ = nextSerial_++;
-      hooks_.add(c, c.serial_);
+      hooks_.add(c, c.serial_, c.stepHooks_);
     }
   });
 }
@@ -354,7 +354,7 @@ void SceneRuntime::attached(Component& component) {
   layoutChanged();
   if (!component.node().inScene_) return;
   component.serial_ = nextSerial_++;
-  hooks_.add(component, component.serial_);
+  hooks_.add(component, component.serial_, component.stepHooks_);
   refresh(component);
 }
 
@@ -392,27 +392,31 @@ void SceneRuntime::reparent(Node& node, Node* newParent) {
 // --- Frame stages ---
 
 void SceneRuntime::runStarts() {
-  hooks_.mergePending();
-  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
-    Component& c = hooks_[i];
+  HookOrder& starting = hooks_.starting;
+  starting.mergePending();
+  bool started = false;
+  for (std::size_t i = 0, n = starting.size(); i < n; ++i) {
+    Component& c = starting[i];
     if (c.live_ && !c.started_ && !c.destroying_) {
       c.started_ = true;
+      started = true;
       c.onStart();
     }
   }
+  if (started) starting.removeIf([](Component& c) { return c.started_; });
 }
 
-void SceneRuntime::runHook(void (Component::*hook)()) {
-  hooks_.mergePending();
-  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
-    Component& c = hooks_[i];
+void SceneRuntime::runHook(HookOrder& list, void (Component::*hook)()) {
+  list.mergePending();
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component& c = list[i];
     if (c.live_ && c.started_ && !c.destroying_) (c.*hook)();
   }
 }
 
-void SceneRuntime::runPhysicsHooks() { runHook(&Component::onPhysicsStep); }
-void SceneRuntime::runFrameHooks() { runHook(&Component::onFrame); }
-void SceneRuntime::runGuiHooks() { runHook(&Component::onGui); }
+void SceneRuntime::runPhysicsHooks() { runHook(hooks_.physicsStep, &Component::onPhysicsStep); }
+void SceneRuntime::runFrameHooks() { runHook(hooks_.frame, &Component::onFrame); }
+void SceneRuntime::runGuiHooks() { runHook(hooks_.gui, &Component::onGui); }
 
 // --- Destruction ---
 
@@ -439,6 +443,7 @@ void SceneRuntime::processDestruction() {
       auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
       freedComponents.push_back(std::move(*it));
       list.erase(it);
+      c->node().lookups_.clear();
       layoutChanged();
     }
     hooks_.removeIf([](Component& c) { return c.destroying_; });

@@ -130,7 +130,7 @@ class SceneRuntime final : public World {
   void enterScene(Node& node);
   void refreshTree(Node& node);
   void refresh(Component& component);
-  void runHook(void (Component::*hook)());
+  void runHook(HookOrder& list, void (Component::*hook)());
   // Runs the end-of-life hooks of a tree (or one component) and unlinks it; returns ownership to free.
   std::unique_ptr<Node> tearDown(Node& node);
   void finishComponent(Component& component);
@@ -154,7 +154,7 @@ class SceneRuntime final : public World {
   RandomSource random_;
   StateMachineList stateMachines_;
   std::vector<std::unique_ptr<Node>> roots_;
-  HookOrder hooks_;
+  StepHooks hooks_;
   LiveRegistry live_{[this](const Component& a, const Component& b) { return comesBefore(a, b); }};
   std::uint64_t layoutVersion_ = 1;
   std::uint64_t watchedPoseMoves_ = 0;

@@ -135,6 +135,43 @@ TEST_F(Lifecycle, DestroyedComponentLeavesItsNode) {
   EXPECT_EQ(node.getComponent<Journaled>()->label, "b");
 }
 
+TEST_F(Lifecycle, ComponentLookupsFollowComponentsJoiningAndLeaving) {
+  Node& node = world().createNode("thing");
+  EXPECT_EQ(node.getComponent<Journaled>(), nullptr);
+  Journaled& a = addJournaled(node, "a");
+  EXPECT_EQ(node.getComponent<Journaled>(), &a);
+  EXPECT_EQ(node.getComponent<Component>(), &a);
+  world().destroy(a);
+  runFrames(1);
+  EXPECT_EQ(node.getComponent<Journaled>(), nullptr);
+  EXPECT_EQ(node.getComponent<Component>(), nullptr);
+}
+
+// Step hooks reach a class that has them from its base as well as one that declares its own.
+class StepCounter : public Component {
+ public:
+  void onPhysicsStep() override { ++steps; }
+  int steps = 0;
+};
+class CountingByItsBase final : public StepCounter {};
+class FramesOnly final : public Component {
+ public:
+  void onFrame() override { ++frames; }
+  int frames = 0;
+};
+
+TEST_F(Lifecycle, StepHooksReachClassesThatHaveThemFromABase) {
+  world().time().setFixedDeltaTime(0.01f);
+  Node& node = world().createNode("thing");
+  auto& inherited = node.addComponent<CountingByItsBase>();
+  auto& own = node.addComponent<StepCounter>();
+  auto& frames = node.addComponent<FramesOnly>();
+  runFrames(3);
+  EXPECT_GT(own.steps, 0);
+  EXPECT_EQ(inherited.steps, own.steps);
+  EXPECT_EQ(frames.frames, 3);
+}
+
 // A component that destroys another one in its frame hook: the victim gets no more hooks that frame.
 class Destroyer : public Component {
  public:
