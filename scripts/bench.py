@@ -2,12 +2,15 @@
 """Builds and runs the benchmarks and prints each performance goal's figure beside the figure it must beat.
 
   scripts/bench.py [--build-dir build] [--scene NAME]... [--runs 5] [--skip-build] [--no-callgrind]
+                   [--no-frames] [--clean-build]
 
 Times are medians of --runs runs: Google Benchmark repetitions inside the benchmark program, whole processes
 (wall clock from start to exit, peak resident memory from the kernel's accounting of the child) for `airtime
 run`. Instruction counts come from callgrind, which counts exactly: one run each. The scene goals are measured
 on each --scene (default: the Proving Ground); a scene's drive for the headless run is listed in
-tests/bench/routes.json (a scene without one is driven at full throttle). Run from the repository root, or
+tests/bench/routes.json (a scene without one is driven at full throttle). Frames are drawn on one core of
+Mesa's software renderer (LP_NUM_THREADS=1) through SDL's offscreen driver. --clean-build also times a clean
+build of everything with 2 jobs in a temporary folder (several minutes). Run from the repository root, or
 through `make bench`. Needs valgrind for the instruction counts.
 """
 import argparse
@@ -32,6 +35,8 @@ def parse_args():
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--skip-build", action="store_true")
     p.add_argument("--no-callgrind", action="store_true")
+    p.add_argument("--no-frames", action="store_true")
+    p.add_argument("--clean-build", action="store_true")
     args = p.parse_args()
     args.scenes = args.scenes or ["Proving Ground"]
     args.build_dir = os.path.join(ROOT, args.build_dir)
@@ -68,6 +73,34 @@ def benchmark_medians(args):
         if b.get("aggregate_name") == "median":
             medians[b["run_name"]] = b["real_time"] * scale[b["time_unit"]]
     return medians
+
+
+def frame_medians(args, scene):
+    """Median seconds of a rendered frame of the scene at quality levels 0 and 1, on one core."""
+    env = dict(os.environ, LP_NUM_THREADS="1")
+    if not env.get("DISPLAY"):
+        env["SDL_VIDEODRIVER"] = "offscreen"
+    name = f"renderedFrame/{regex_literal(scene)}/effects:0/quality:[01]$"
+    out = subprocess.run([bench_exe(args), "--scene", scene, "--benchmark_format=json",
+                          f"--benchmark_repetitions={args.runs}", "--benchmark_report_aggregates_only=true",
+                          f"--benchmark_filter={name}"],
+                         check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env).stdout
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    medians = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            medians[int(b["run_name"].rsplit(":", 1)[1])] = b["real_time"] * scale[b["time_unit"]]
+    return medians
+
+
+def clean_build_minutes(args):
+    """Minutes of a clean configure and build of everything with 2 jobs, in a temporary folder."""
+    with tempfile.TemporaryDirectory() as tmp:
+        start = time.monotonic()
+        subprocess.run(["cmake", "-S", ROOT, "-B", tmp, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", tmp, "-j", "2"], check=True, stdout=subprocess.DEVNULL)
+        return (time.monotonic() - start) / 60.0
 
 
 def regex_literal(text):
@@ -165,6 +198,17 @@ def main():
         for scene in args.scenes:
             game = instructions(args, f"gameStep/{scene}", "airtime::bench::runGameFrame*")
             row(f"game step of one car on {scene} (all components), instructions", game, 150000, "<=")
+
+    # Item 4: frames at 1280 x 720 on one core.
+    if not args.no_frames:
+        for scene in args.scenes:
+            frames = frame_medians(args, scene)
+            row(f"frames of {scene} at quality 1, one core: fps", 1.0 / frames[1], 60, ">=")
+            row(f"frames of {scene}: quality 0 faster than quality 1 by", frames[1] / frames[0], 1.5, ">=")
+
+    # Item 5: a clean build.
+    if args.clean_build:
+        row("clean build with 2 jobs, minutes", clean_build_minutes(args), 5, "<=")
 
     width = max(len(r[0]) for r in rows)
     print(f"\n{'goal':<{width}}  {'figure':>12}  {'must be':>10}")

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
   airtime::bench::registerPhysicsBenchmarks(options);
   airtime::bench::registerSceneBenchmarks(options);
+  airtime::bench::registerRenderBenchmarks(options);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

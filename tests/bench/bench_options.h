@@ -20,5 +20,6 @@ benchmark::internal::Benchmark* withOptions(benchmark::internal::Benchmark* benc
 
 void registerPhysicsBenchmarks(const Options& options);
 void registerSceneBenchmarks(const Options& options);
+void registerRenderBenchmarks(const Options& options);
 
 }  // namespace airtime::bench
