@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "engine/log/printable.h"
@@ -127,12 +126,20 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 // What a sweep along the ground knows of it: a point of it, which way is up from it, how high above it a
-// contact counts as level with it, and a probe for the normal of a collider's face under a point.
+// contact counts as level with it, and the physics that probes for the normal of a collider's face under a point.
 struct SweepFloor {
   btVector3 point;
-  btVector3 up;
+  Vector3 up;
   float height;
-  std::function<std::optional<btVector3>(const Collider&, const btVector3&)> faceUnder;
+  BulletPhysics& physics;
+
+  std::optional<btVector3> faceUnder(const Collider& collider, const btVector3& at) const {
+    RaycastHit face;
+    if (!physics.raycastCollider(collider, fromBt(at) + up * BulletPhysics::kFaceProbe, up * -1.0f,
+                                 2.0f * BulletPhysics::kFaceProbe, face))
+      return std::nullopt;
+    return toBt(face.normal);
+  }
 };
 
 namespace {
@@ -156,7 +163,7 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
     if (!c) return m_closestHitFraction;
     if (!normalInWorldSpace)
       r.m_hitNormalLocal = r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (floor_ && (r.m_hitPointLocal - floor_->point).dot(floor_->up) < floor_->height) {
+    if (floor_ && (r.m_hitPointLocal - floor_->point).dot(toBt(floor_->up)) < floor_->height) {
       if (auto face = floor_->faceUnder(*c, r.m_hitPointLocal)) r.m_hitNormalLocal = *face;
     }
     if (minApproach_) {
@@ -740,14 +747,7 @@ bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, 
   hit = {};
   if (radius <= 0.0f || length <= 0.0f) return false;
   if (layoutDirty_) rebuildLayout();
-  Vector3 up = ground.normal.normalized();
-  auto faceUnder = [this, up](const Collider& collider, const btVector3& point) -> std::optional<btVector3> {
-    RaycastHit face;
-    if (!raycastCollider(collider, fromBt(point) + up * kFaceProbe, up * -1.0f, 2.0f * kFaceProbe, face))
-      return std::nullopt;
-    return toBt(face.normal);
-  };
-  SweepFloor floor{toBt(ground.point), toBt(up), kFlushHeight, faceUnder};
+  SweepFloor floor{toBt(ground.point), ground.normal.normalized(), kFlushHeight, *this};
   return sweepSphere(from, direction, length, radius, ignore, minApproach, &floor, hit);
 }
 
