@@ -2,7 +2,7 @@
 # CI (CI=true) builds with the `ci` preset, which treats warnings as errors.
 PRESET ?= $(if $(CI),ci,default)
 
-.PHONY: run test build configure deps clean
+.PHONY: run test bench build configure deps clean
 
 # The game alone: the test suite is built by `make test`.
 run: configure
@@ -11,6 +11,10 @@ run: configure
 
 test: build
 	ctest --preset $(PRESET)
+
+# Builds and runs the benchmarks and prints each performance goal beside its figure (never run by CI).
+bench: configure
+	scripts/bench.py --preset $(PRESET) --build-dir $(BUILD_DIR) $(ARGS)
 
 build: configure
 	cmake --build --preset $(PRESET)

@@ -80,13 +80,9 @@ json wheelStates(const Node& vehicle) {
 
 // The vehicle the scene's hubs drive: the first that any of them has (a menu scene's input hub has none).
 Node* drivenVehicle(World& world) {
-  Node* vehicle = nullptr;
-  world.forEachLiveComponent([&vehicle](Component& c) {
-    auto* hub = dynamic_cast<ControlHub*>(&c);
-    if (hub && hub->newVehicle) vehicle = hub->newVehicle.get();
-    return vehicle == nullptr;
-  });
-  return vehicle;
+  for (ControlHub* hub : world.liveComponents<ControlHub>())
+    if (hub->newVehicle) return hub->newVehicle.get();
+  return nullptr;
 }
 
 }  // namespace
@@ -150,12 +146,7 @@ json RunReport::sample() const {
 
 // Marks being drawn and marks fading out alike: the number shows whether finished marks really go.
 int RunReport::skidMarkCount() const {
-  int count = 0;
-  engine_.world().forEachLiveComponent([&count](Component& c) {
-    if (dynamic_cast<TireMarkScript*>(&c)) ++count;
-    return true;
-  });
-  return count;
+  return static_cast<int>(engine_.world().countLive<TireMarkScript>());
 }
 
 json RunReport::vehicleState() const {

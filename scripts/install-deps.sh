@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and test tools
   g++ cmake ninja-build pkg-config make libgtest-dev libbenchmark-dev
+  # instruction counts for `make bench`
+  valgrind
   # libraries
   nlohmann-json3-dev libbullet-dev libsdl2-dev libopenal-dev libcurl4-openssl-dev libssl-dev libimgui-dev libstb-dev
   # running without a display, and the font that carries the game's Chinese texts

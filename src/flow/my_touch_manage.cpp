@@ -12,11 +12,11 @@ namespace airtime {
 void MyTouchManage::visitFields(FieldVisitor& f) { field(f, "uiCamera", uiCamera); }
 
 void MyTouchManage::onStart() {
-  world().forEachLiveComponent([this](Component& c) {
-    auto* camera = dynamic_cast<Camera*>(&c);
-    if (camera && camera->node().layer() == kUiLayer) uiCamera = camera;
-    return !uiCamera;
-  });
+  for (Camera* camera : world().liveComponents<Camera>()) {
+    if (camera->node().layer() != kUiLayer) continue;
+    uiCamera = camera;
+    break;
+  }
   if (!uiCamera) log::warning("no camera on the UI layer: touches reach no 3D button");
 }
 

@@ -9,12 +9,9 @@ namespace {
 
 // The first enabled camera tagged as the main one.
 bool taggedMainCameraOn(World& world) {
-  bool found = false;
-  world.forEachLiveComponent([&found](Component& c) {
-    found = dynamic_cast<Camera*>(&c) != nullptr && c.node().tag() == "MainCamera";
-    return !found;
-  });
-  return found;
+  for (Camera* camera : world.liveComponents<Camera>())
+    if (camera->node().tag() == "MainCamera") return true;
+  return false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and writes; the audio device (when there is one) follows it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,23 @@ class AudioClip : public Asset {
  public:
   AudioClip(std::string path, std::vector<float> samples, int sampleRate)
       : Asset(std::move(path)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
-  const std::vector<float>& samples() const { return samples_; }
+  // A clip whose samples are made when they are first asked for (by playing or timing it).
+  AudioClip(std::string path, std::function<std::vector<float>()> make, int sampleRate)
+      : Asset(std::move(path)), make_(std::move(make)), sampleRate_(sampleRate) {}
+  const std::vector<float>& samples() const {
+    if (make_) {
+      samples_ = make_();
+      make_ = nullptr;
+    }
+    return samples_;
+  }
   int sampleRate() const { return sampleRate_; }
   // Seconds of playback at pitch 1.
-  float length() const { return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / sampleRate_ : 0.0f; }
+  float length() const { return sampleRate_ > 0 ? static_cast<float>(samples().size()) / sampleRate_ : 0.0f; }
 
  private:
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  mutable std::function<std::vector<float>()> make_;
   int sampleRate_;
 };
 

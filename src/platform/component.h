@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -34,6 +37,24 @@ struct FieldFault {
   std::string message;
 };
 
+// The step hooks and event hooks a class overrides, so that the scene calls each hook only on components that
+// have one, and physics events are put together only for nodes that hear them.
+namespace step_hooks {
+inline constexpr std::uint8_t kPhysicsStep = 1;
+inline constexpr std::uint8_t kFrame = 2;
+inline constexpr std::uint8_t kGui = 4;
+inline constexpr std::uint8_t kContact = 8;   // any of onContactBegin, onContactStay, onContactEnd
+inline constexpr std::uint8_t kTrigger = 16;  // any of onTriggerEnter, onTriggerStay, onTriggerExit
+inline constexpr std::uint8_t kAll = kPhysicsStep | kFrame | kGui | kContact | kTrigger;
+}  // namespace step_hooks
+
+template <class T>
+constexpr std::uint8_t stepHooksOf();
+
+// A new component that knows which step hooks its class overrides (one made otherwise gets every hook called).
+template <class T, class... Args>
+std::unique_ptr<T> makeComponent(Args&&... args);
+
 class Component : public Object {
  public:
   ~Component() override = default;
@@ -54,6 +75,8 @@ class Component : public Object {
   // Checked once a scene or template file has set every field of every node; a fault fails the file's load.
   virtual std::optional<FieldFault> checkFields() const { return std::nullopt; }
   virtual int executionOrder() const { return execution_order::kDefault; }
+  // The hooks of step_hooks its class overrides (all of them for a component not made by makeComponent).
+  std::uint8_t stepHooks() const { return stepHooks_; }
 
   // --- Hooks, in the order of an object's life ---
   // Once, when the object first exists in an active part of the running scene.
@@ -85,6 +108,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class SceneRuntime;
+  friend class LiveRegistry;
 
   Node* node_ = nullptr;
   bool enabled_ = true;
@@ -93,6 +117,39 @@ class Component : public Object {
   bool live_ = false;         // onEnable ran without a matching onDisable
   bool destroying_ = false;   // destruction requested; freed at the end of the frame
   std::uint64_t serial_ = 0;  // creation order within the running scene
+  std::size_t liveSlot_ = 0;  // where the scene's registry of live components keeps it
+  std::uint8_t stepHooks_ = step_hooks::kAll;
+
+  template <class T, class... Args>
+  friend std::unique_ptr<T> makeComponent(Args&&... args);
 };
+
+// A hook's name looked up in T finds Component's own unless T (or a class between them) overrides it.
+template <class T>
+constexpr std::uint8_t stepHooksOf() {
+  using Hook = void (Component::*)();
+  using ContactHook = void (Component::*)(const Collision&);
+  using TriggerHook = void (Component::*)(Collider&);
+  std::uint8_t hooks = 0;
+  if (!std::is_same_v<decltype(&T::onPhysicsStep), Hook>) hooks |= step_hooks::kPhysicsStep;
+  if (!std::is_same_v<decltype(&T::onFrame), Hook>) hooks |= step_hooks::kFrame;
+  if (!std::is_same_v<decltype(&T::onGui), Hook>) hooks |= step_hooks::kGui;
+  if (!std::is_same_v<decltype(&T::onContactBegin), ContactHook> ||
+      !std::is_same_v<decltype(&T::onContactStay), ContactHook> ||
+      !std::is_same_v<decltype(&T::onContactEnd), ContactHook>)
+    hooks |= step_hooks::kContact;
+  if (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> ||
+      !std::is_same_v<decltype(&T::onTriggerStay), TriggerHook> ||
+      !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>)
+    hooks |= step_hooks::kTrigger;
+  return hooks;
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> makeComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->stepHooks_ = stepHooksOf<T>();
+  return component;
+}
 
 }  // namespace airtime

@@ -20,7 +20,7 @@ class ComponentRegistry {
   void add(std::string name) {
     static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
     names_[typeid(T)] = name;
-    factories_[std::move(name)] = [] { return std::make_unique<T>(); };
+    factories_[std::move(name)] = [] { return makeComponent<T>(); };
   }
   template <class T>
   void addStep(std::string name) {

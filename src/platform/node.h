@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -62,19 +63,29 @@ class Node final : public Object {
   // one warning per run, so it cannot spread through the tree and the physics.
   Vector3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vector3 p) {
-    if (finitePose(p)) localPosition_ = p;
+    if (!finitePose(p)) return;
+    localPosition_ = p;
+    moved();
   }
   Quaternion localRotation() const { return localRotation_; }
   void setLocalRotation(Quaternion q) {
-    if (finitePose(q.normalized())) localRotation_ = q.normalized();
+    q = q.normalized();
+    if (!finitePose(q)) return;
+    localRotation_ = q;
+    moved();
   }
   Vector3 localScale() const { return localScale_; }
   void setLocalScale(Vector3 s) {
-    if (finitePose(s)) localScale_ = s;
+    if (!finitePose(s)) return;
+    localScale_ = s;
+    moved();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 degrees) {
-    if (finitePose(euler(degrees))) localRotation_ = euler(degrees);
+    Quaternion q = euler(degrees);
+    if (!finitePose(q)) return;
+    localRotation_ = q;
+    moved();
   }
 
   Vector3 position() const;
@@ -103,7 +114,7 @@ class Node final : public Object {
   // Adds a component; on a live node its onCreate and onEnable run at once.
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = makeComponent<T>(std::forward<Args>(args)...);
     T& ref = *component;
     attach(std::move(component));
     return ref;
@@ -113,11 +124,18 @@ class Node final : public Object {
   std::size_t componentCount() const { return components_.size(); }
   Component& component(std::size_t index) const { return *components_[index]; }
 
+  // Remembered per class until the node's components change: game code asks the same node for the same
+  // class every step, and a failed dynamic_cast compares class names.
   template <class T>
   T* getComponent() const {
+    const std::type_info* kind = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.kind == kind) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+    lookups_.push_back({kind, found});
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -152,6 +170,12 @@ class Node final : public Object {
  private:
   friend class SceneRuntime;
 
+  // Tells the scene when a node whose pose someone watches (or one above it) moves.
+  void moved() {
+    if (poseWatchers_ > 0) tellMoved();
+  }
+  void tellMoved();
+
   // True when every number is finite; otherwise warns (once per run) and gives false.
   bool finitePose(Vector3 v) const;
   bool finitePose(Quaternion q) const;
@@ -163,10 +187,16 @@ class Node final : public Object {
   bool activeSelf_ = true;
   bool inScene_ = false;
   bool destroying_ = false;
+  int poseWatchers_ = 0;  // watched poses at or below this node
   int sceneHandle_ = 0;  // which loaded scene a top node belongs to
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    const std::type_info* kind;
+    void* found;  // the T* getComponent<T> gives, or null
+  };
+  mutable std::vector<Lookup> lookups_;  // emptied whenever components_ changes
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

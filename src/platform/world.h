@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
 
 #include "platform/node.h"
 #include "platform/routine.h"
@@ -56,6 +59,37 @@ class Scenes {
 
 using RoutineId = std::uint64_t;
 
+// The live components of one class, as the world keeps them: valid until objects go live, stop being live or
+// move in the tree.
+template <class T>
+class LiveList {
+ public:
+  explicit LiveList(const std::vector<Component*>& items) : items_(&items) {}
+  std::size_t size() const { return items_->size(); }
+  bool empty() const { return items_->empty(); }
+  T* operator[](std::size_t i) const { return static_cast<T*>((*items_)[i]); }
+  T* front() const { return (*this)[0]; }
+
+  class iterator {
+   public:
+    explicit iterator(std::vector<Component*>::const_iterator at) : at_(at) {}
+    T* operator*() const { return static_cast<T*>(*at_); }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    std::vector<Component*>::const_iterator at_;
+  };
+  iterator begin() const { return iterator(items_->begin()); }
+  iterator end() const { return iterator(items_->end()); }
+
+ private:
+  const std::vector<Component*>* items_;
+};
+
 class World {
  public:
   virtual ~World() = default;
@@ -96,15 +130,27 @@ class World {
   // Calls visit for every live component, in tree order, until it returns false.
   virtual void forEachLiveComponent(const std::function<bool(Component&)>& visit) = 0;
 
+  // The live components of class T (or a class derived from it), in tree order, from the world's registry
+  // of live components: no walk over the scene.
+  template <class T>
+  LiveList<T> liveComponents() {
+    return LiveList<T>(liveOfKind(typeid(T), &isKind<T>));
+  }
+  template <class T>
+  std::size_t countLive() {
+    return countLiveOfKind(typeid(T), &isKind<T>);
+  }
+  // The first live component of class T in tree order, or null.
   template <class T>
   T* findFirstActive() {
-    T* found = nullptr;
-    forEachLiveComponent([&found](Component& c) {
-      found = dynamic_cast<T*>(&c);
-      return found == nullptr;
-    });
-    return found;
+    LiveList<T> live = liveComponents<T>();
+    return live.empty() ? nullptr : live.front();
   }
+
+  // Grows whenever a node of the running scene gains or loses a component or a parent, or nodes join or leave
+  // the scene: what was found by looking through the tree (a component on a node, a node's parents) is still
+  // right while it stays the same.
+  virtual std::uint64_t layoutVersion() const = 0;
 
   // --- Delayed calls, in game time, run after the frame hooks; they end with their host ---
   virtual void invoke(Component& host, std::string name, std::function<void()> call, double delay) = 0;
@@ -120,6 +166,21 @@ class World {
   virtual RoutineId startRoutine(Component& host, Routine routine) = 0;
   virtual void stopRoutine(RoutineId id) = 0;
   virtual void stopAllRoutines(const Component& host) = 0;
+
+ protected:
+  // The live components that `matches` accepts, `kind` naming the class it tests for.
+  virtual const std::vector<Component*>& liveOfKind(std::type_index kind, bool (*matches)(const Component&)) = 0;
+  virtual std::size_t countLiveOfKind(std::type_index kind, bool (*matches)(const Component&)) = 0;
+
+ private:
+  template <class T>
+  static bool isKind(const Component& c) {
+    if constexpr (std::is_same_v<T, Component>) {
+      return true;
+    } else {
+      return dynamic_cast<const T*>(&c) != nullptr;
+    }
+  }
 };
 
 }  // namespace airtime

@@ -1,13 +1,15 @@
-// One rendered frame of the Proving Ground (and of the Piece Gallery) at 1280 × 720 with the RWD Car driving,
+// One rendered frame of each --scene (the Proving Ground unless others are named) at 1280 × 720 with the RWD Car driving,
 // on whatever OpenGL the machine has (Mesa's software rasteriser here, through SDL's offscreen driver),
 // glFinish included, at quality levels 0, 1 and 5; and the same with the effects a level adds on top: a
 // Chinese text mesh, a particle emitter at its limit and a blob shadow. LP_NUM_THREADS=1 gives one core's time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <SDL_opengl.h>
 
+#include "bench_options.h"
 #include "engine/core/engine.h"
 #include "engine/log/log_sinks.h"
 #include "engine/render/renderer.h"
@@ -40,7 +42,7 @@ void addEffects(World& world) {
   shadow.addComponent<Projector>().orthographicSize = 2;
 }
 
-void renderedFrame(benchmark::State& state, const char* scene) {
+void renderedFrame(benchmark::State& state, const std::string& scene) {
   log::setMinimumLevel(LogLevel::Error);
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Engine engine({AIRTIME_ASSET_DIR, "/tmp/airtime-bench-settings.json"});
@@ -52,7 +54,11 @@ void renderedFrame(benchmark::State& state, const char* scene) {
   }
   engine.addSystem(renderer);
   engine.graphics().setQualityLevel(static_cast<int>(state.range(1)));
-  engine.scenes().load(scene);
+  if (engine.scenes().isInBuild(scene)) {
+    engine.scenes().load(scene);
+  } else {
+    engine.scenes().loadFile(scene);
+  }
   engine.input().setTouchAxis("Accel", 1.0f);
   for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);
   if (state.range(0) != 0) addEffects(engine.world());
@@ -64,14 +70,21 @@ void renderedFrame(benchmark::State& state, const char* scene) {
   engine.removeSystem(renderer);
 }
 
-void renderedProvingGroundFrame(benchmark::State& state) { renderedFrame(state, "Proving Ground"); }
-void renderedPieceGalleryFrame(benchmark::State& state) { renderedFrame(state, "Piece Gallery"); }
-// Arguments: 0 the scene as it is, 1 with the effects added; the quality level.
-BENCHMARK(renderedProvingGroundFrame)
-    ->ArgsProduct({{0, 1}, {0, 1, kQualityLevels - 1}})
-    ->ArgNames({"effects", "quality"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(renderedPieceGalleryFrame)->Args({0, 1})->ArgNames({"effects", "quality"})->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+namespace bench {
+
+// renderedFrame/SCENE/effects:E/quality:Q for each --scene: 0 the scene as it is, 1 with the effects added;
+// quality levels 0, 1 and the highest.
+void registerRenderBenchmarks(const Options& options) {
+  for (const std::string& scene : options.scenes)
+    withOptions(benchmark::RegisterBenchmark(("renderedFrame/" + scene).c_str(),
+                                             [scene](benchmark::State& s) { renderedFrame(s, scene); }),
+                options)
+        ->ArgsProduct({{0, 1}, {0, 1, kQualityLevels - 1}})
+        ->ArgNames({"effects", "quality"})
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace bench
 }  // namespace airtime

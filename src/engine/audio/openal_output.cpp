@@ -57,10 +57,7 @@ OpenAlOutput::OpenAlOutput(World& world, bool openDevice) : world_(world) {
   }
   setAudioWatcher(this);
   // Sources already live before the output existed.
-  world_.forEachLiveComponent([this](Component& c) {
-    if (auto* s = dynamic_cast<AudioSource*>(&c)) sourceEnabled(*s);
-    return true;
-  });
+  for (AudioSource* s : world_.liveComponents<AudioSource>()) sourceEnabled(*s);
 }
 
 OpenAlOutput::~OpenAlOutput() {

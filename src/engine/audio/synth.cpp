@@ -256,27 +256,35 @@ ClipInfo tyrePop() {
   return oneShot(layered(noise(71, 0.25f, 0.2f), glide(0.25f, 120.0f, 50.0f, 2), 0.7f), 0.0005f, 18.0f);
 }
 
+// How each clip is made, by name.
+const std::map<std::string, ClipInfo (*)(), std::less<>>& makers() {
+  static const std::map<std::string, ClipInfo (*)(), std::less<>> all = {
+      {"engine", engineLoop},
+      {"engine_idle", engineIdleLoop},
+      {"engine_open", engineOpenLoop},
+      {"engine_idle_open", engineIdleOpenLoop},
+      {"boost", boostLoop},
+      {"boost_start", boostStart},
+      {"boost_end", boostEnd},
+      {"reverse_whine", reverseWhine},
+      {"screech", screech},
+      {"rim_scrape", rimScrape},
+      {"tyre_thump", [] { return thump(81, 0.15f, 90.0f, 45.0f, 0.4f, 25.0f); }},
+      {"rim_thump", [] { return metalHit(82, 0.12f, {520.0f, 1330.0f, 2210.0f}, 30.0f); }},
+      {"body_hit_1", [] { return metalHit(91, 0.3f, {210.0f, 530.0f, 1170.0f}, 14.0f); }},
+      {"body_hit_2", [] { return metalHit(92, 0.4f, {160.0f, 440.0f, 980.0f, 1720.0f}, 10.0f); }},
+      {"body_hit_3", [] { return thump(93, 0.35f, 110.0f, 60.0f, 0.9f, 12.0f); }},
+      {"crash", crash},
+      {"spin_whoosh", spinWhoosh},
+      {"freewheel_click", click},
+      {"tyre_pop", tyrePop},
+  };
+  return all;
+}
+
 std::map<std::string, ClipInfo, std::less<>> makeBank() {
   std::map<std::string, ClipInfo, std::less<>> b;
-  b["engine"] = engineLoop();
-  b["engine_idle"] = engineIdleLoop();
-  b["engine_open"] = engineOpenLoop();
-  b["engine_idle_open"] = engineIdleOpenLoop();
-  b["boost"] = boostLoop();
-  b["boost_start"] = boostStart();
-  b["boost_end"] = boostEnd();
-  b["reverse_whine"] = reverseWhine();
-  b["screech"] = screech();
-  b["rim_scrape"] = rimScrape();
-  b["tyre_thump"] = thump(81, 0.15f, 90.0f, 45.0f, 0.4f, 25.0f);
-  b["rim_thump"] = metalHit(82, 0.12f, {520.0f, 1330.0f, 2210.0f}, 30.0f);
-  b["body_hit_1"] = metalHit(91, 0.3f, {210.0f, 530.0f, 1170.0f}, 14.0f);
-  b["body_hit_2"] = metalHit(92, 0.4f, {160.0f, 440.0f, 980.0f, 1720.0f}, 10.0f);
-  b["body_hit_3"] = thump(93, 0.35f, 110.0f, 60.0f, 0.9f, 12.0f);
-  b["crash"] = crash();
-  b["spin_whoosh"] = spinWhoosh();
-  b["freewheel_click"] = click();
-  b["tyre_pop"] = tyrePop();
+  for (const auto& [name, make] : makers()) b[name] = make();
   return b;
 }
 
@@ -291,17 +299,19 @@ std::string clipNameOf(std::string_view assetPath) {
   std::filesystem::path p(assetPath);
   if (p.extension() != kExtension) return {};
   std::string stem = p.stem().string();
-  return bank().contains(stem) ? stem : std::string();
+  return makers().contains(stem) ? stem : std::string();
 }
 
 void addLoader(AssetStore& assets) {
-  // The bank is made on the first clip asked for (about 50 ms), not here: most tests and tools never need it.
+  // Each clip is made when it is first played or timed, not as its scene loads (all of them take about 70 ms),
+  // and once only: its asset is kept by the store.
   assets.addLoader(typeid(AudioClip), [](const std::filesystem::path&, const std::string& path) -> std::unique_ptr<Asset> {
     std::string name = clipNameOf(path);
     if (name.empty())
       throw SceneFileError("\"" + path + "\" is not a synthesised sound (expected <folder>/<name>" +
                            std::string(kExtension) + ")");
-    return std::make_unique<AudioClip>(path, bank().find(name)->second.samples, kSampleRate);
+    ClipInfo (*make)() = makers().find(name)->second;
+    return std::make_unique<AudioClip>(path, [make] { return make().samples; }, kSampleRate);
   });
 }
 

@@ -27,6 +27,7 @@ Engine::Engine(const EngineOptions& options)
   runtime_.setScenes(scenes_);
   runtime_.setSettings(settings_);
   runtime_.setPhysics(physics_);
+  physics_.setScene(runtime_);
   runtime_.setInput(input_);
   runtime_.setGui(gui_);
   runtime_.setGraphics(graphics_);

@@ -36,10 +36,7 @@ void TouchOverlay::setEnabled(bool enabled) {
 
 std::vector<TouchControl*> TouchOverlay::liveControls() {
   std::vector<TouchControl*> controls;
-  world_.forEachLiveComponent([&controls](Component& c) {
-    if (auto* control = dynamic_cast<TouchControl*>(&c)) controls.push_back(control);
-    return true;
-  });
+  for (TouchControl* control : world_.liveComponents<TouchControl>()) controls.push_back(control);
   return controls;
 }
 

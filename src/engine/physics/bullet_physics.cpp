@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "engine/log/printable.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/sphere_cast.h"
+#include "engine/scene/scene_runtime.h"
 #include "platform/log.h"
 #include "platform/wheel_collider.h"
 
@@ -122,14 +123,26 @@ class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
   float length_;
 };
 
+}  // namespace
+
 // What a sweep along the ground knows of it: a point of it, which way is up from it, how high above it a
-// contact counts as level with it, and a probe for the normal of a collider's face under a point.
+// contact counts as level with it, and the physics that probes for the normal of a collider's face under a point.
 struct SweepFloor {
   btVector3 point;
-  btVector3 up;
+  Vector3 up;
   float height;
-  std::function<std::optional<btVector3>(const Collider&, const btVector3&)> faceUnder;
+  BulletPhysics& physics;
+
+  std::optional<btVector3> faceUnder(const Collider& collider, const btVector3& at) const {
+    RaycastHit face;
+    if (!physics.raycastCollider(collider, fromBt(at) + up * BulletPhysics::kFaceProbe, up * -1.0f,
+                                 2.0f * BulletPhysics::kFaceProbe, face))
+      return std::nullopt;
+    return toBt(face.normal);
+  }
 };
+
+namespace {
 
 // Nearest hit of a sweep, skipping triggers and an ignored body; with a `minApproach`, also every surface whose
 // normal meets the sweep's direction less head-on than that (the cosine of the angle between the direction and
@@ -150,7 +163,7 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
     if (!c) return m_closestHitFraction;
     if (!normalInWorldSpace)
       r.m_hitNormalLocal = r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (floor_ && (r.m_hitPointLocal - floor_->point).dot(floor_->up) < floor_->height) {
+    if (floor_ && (r.m_hitPointLocal - floor_->point).dot(toBt(floor_->up)) < floor_->height) {
       if (auto face = floor_->faceUnder(*c, r.m_hitPointLocal)) r.m_hitNormalLocal = *face;
     }
     if (minApproach_) {
@@ -219,6 +232,7 @@ void BulletPhysics::addBody(RigidBody& body) {
   body.state().physics = this;
   bodies_.push_back(&body);
   layoutDirty_ = true;
+  wheelsChanged_ = true;
 }
 
 void BulletPhysics::removeBody(RigidBody& body) {
@@ -228,9 +242,11 @@ void BulletPhysics::removeBody(RigidBody& body) {
     c->state().childIndex = -1;
   }
   body.state().link.children.clear();
+  body.state().wheels.clear();
   body.state().physics = nullptr;
   std::erase(bodies_, &body);
   layoutDirty_ = true;
+  wheelsChanged_ = true;
 }
 
 void BulletPhysics::addCollider(Collider& collider) {
@@ -257,9 +273,27 @@ void BulletPhysics::removeCollider(Collider& collider) {
   layoutDirty_ = true;
 }
 
-void BulletPhysics::addWheel(WheelCollider& wheel) { wheels_.push_back(&wheel); }
+void BulletPhysics::addWheel(WheelCollider& wheel) {
+  wheels_.push_back(&wheel);
+  wheelsChanged_ = true;
+}
 
-void BulletPhysics::removeWheel(WheelCollider& wheel) { std::erase(wheels_, &wheel); }
+void BulletPhysics::removeWheel(WheelCollider& wheel) {
+  std::erase(wheels_, &wheel);
+  wheelsChanged_ = true;
+}
+
+void BulletPhysics::assignWheels() {
+  std::uint64_t layout = scene_ ? scene_->layoutVersion() : 0;
+  if (!wheelsChanged_ && layout == wheelsLayout_) return;
+  for (RigidBody* b : bodies_) b->state().wheels.clear();
+  for (WheelCollider* w : wheels_) {
+    RigidBody* body = w->attachedRigidBody();
+    if (body && body->state().physics == this) body->state().wheels.push_back(w);
+  }
+  wheelsChanged_ = false;
+  wheelsLayout_ = layout;
+}
 
 void BulletPhysics::shapeChanged(Collider& collider) {
   collider.state().shapeDirty = true;
@@ -277,6 +311,10 @@ void BulletPhysics::removeOwnObject(Collider& collider) {
   Collider::State& s = collider.state();
   if (s.object) world_->removeCollisionObject(s.object.get());
   s.object.reset();
+  if (s.poseWatched && scene_) scene_->unwatchPose(collider.node());
+  s.poseWatched = false;
+  std::erase(movingObjects_, &collider);
+  std::erase(staticObjects_, &collider);
 }
 
 void BulletPhysics::removeBodyObject(RigidBody& body) {
@@ -305,18 +343,28 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   s.object->setUserPointer(&s.link);
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   int group;
+  bool moving = c.isTrigger() && c.attachedRigidBody() != nullptr;
   if (c.isTrigger()) {
     flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    bool moving = c.attachedRigidBody() != nullptr;
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     group = moving ? kMovingTriggerGroup : kStaticTriggerGroup;
+    // Awake, so that the wheels' tyres (asleep, see placeWheelProbes) still meet them.
     s.object->setActivationState(DISABLE_DEACTIVATION);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     group = kStaticGroup;
+    // Asleep: Bullet leaves its bounding box alone until pushStaticPoses moves it.
+    s.object->setActivationState(ISLAND_SLEEPING);
   }
   s.object->setCollisionFlags(flags);
   world_->addCollisionObject(s.object.get(), group, maskOf(group));
+  if (moving) {
+    movingObjects_.push_back(&c);
+  } else {
+    staticObjects_.push_back(&c);
+    if (scene_) scene_->watchPose(c.node());
+    s.poseWatched = scene_ != nullptr;
+  }
 }
 
 void BulletPhysics::placeWheelProbes() {
@@ -334,7 +382,8 @@ void BulletPhysics::placeWheelProbes() {
       s.link.collider = wheel;
       s.object->setUserPointer(&s.link);
       s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-      s.object->setActivationState(DISABLE_DEACTIVATION);
+      // Asleep, so that Bullet does not recompute the box this places every step; awake triggers meet it.
+      s.object->setActivationState(ISLAND_SLEEPING);
       world_->addCollisionObject(s.object.get(), kWheelProbeGroup, maskOf(kWheelProbeGroup));
     }
     auto& sphere = static_cast<btSphereShape&>(*s.shape);
@@ -478,15 +527,23 @@ void BulletPhysics::pushPoses() {
     }
     if (moved) shape.recalculateLocalAabb();
   }
-  for (Collider* c : colliders_) {
-    Collider::State& s = c->state();
-    if (!s.object || !c->hasShape()) continue;  // wheel probes follow their wheels (placeWheelProbes)
-    btTransform pose = ownPose(*c);
-    if (!(pose == s.object->getWorldTransform())) {
-      s.object->setWorldTransform(pose);
-      world_->updateSingleAabb(s.object.get());
-    }
-  }
+  for (Collider* c : movingObjects_) placeOwnObject(*c);
+  pushStaticPoses();
+}
+
+void BulletPhysics::pushStaticPoses() {
+  std::uint64_t moves = scene_ ? scene_->watchedPoseMoves() : staticPosesAt_ + 1;
+  if (moves == staticPosesAt_) return;
+  staticPosesAt_ = moves;
+  for (Collider* c : staticObjects_) placeOwnObject(*c);
+}
+
+void BulletPhysics::placeOwnObject(Collider& c) {
+  btCollisionObject& object = *c.state().object;
+  btTransform pose = ownPose(c);
+  if (pose == object.getWorldTransform()) return;
+  object.setWorldTransform(pose);
+  world_->updateSingleAabb(&object);
 }
 
 void BulletPhysics::applyDamping(float step) {
@@ -557,6 +614,7 @@ void BulletPhysics::physicsStep(float stepSeconds) {
   synchronize();
   applyDamping(stepSeconds);
   refreshMaterials();
+  assignWheels();
   for (WheelCollider* w : wheels_) w->simulate(stepSeconds);
   placeWheelProbes();
   for (RigidBody* b : bodies_)
@@ -585,27 +643,103 @@ bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
 
 namespace {
 
-bool sweepSphere(btCollisionWorld& world, Vector3 from, Vector3 direction, float length, float radius,
-                 const RigidBody* ignore, std::optional<float> minApproach, const SweepFloor* floor,
-                 RaycastHit& hit) {
-  btSphereShape sphere(radius);
-  btTransform start(btQuaternion::getIdentity(), toBt(from));
-  btTransform end(btQuaternion::getIdentity(), toBt(from + direction * length));
-  SweepFilter filter(start.getOrigin(), end.getOrigin(), ignore, minApproach, floor);
-  world.convexSweepTest(&sphere, start, end, filter);
+// Passes a sweep's result on to a filter as coming from one child of a compound, as Bullet's own sweep of a
+// compound does, so that the filter finds the child's collider.
+class ChildResult : public btCollisionWorld::ConvexResultCallback {
+ public:
+  ChildResult(btCollisionWorld::ConvexResultCallback& to, int child) : to_(to), child_(child) {
+    m_closestHitFraction = to.m_closestHitFraction;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info{-1, child_};
+    if (child_ >= 0) r.m_localShapeInfo = &info;
+    m_closestHitFraction = to_.addSingleResult(r, normalInWorldSpace);
+    return m_closestHitFraction;
+  }
+
+ private:
+  btCollisionWorld::ConvexResultCallback& to_;
+  int child_;
+};
+
+// Sweeps a sphere against every object whose box the sweep's box meets: boxes, spheres and capsules exactly
+// (sphere_cast.h), other shapes with Bullet's sweep of that object alone. Hits go to the filter, which keeps the
+// nearest it accepts.
+class SphereSweep : public btDbvt::ICollide {
+ public:
+  SphereSweep(const btVector3& from, const btVector3& direction, float length, float radius, SweepFilter& filter)
+      : from_(from), direction_(direction), length_(length), radius_(radius), sphere_(radius), filter_(filter) {}
+
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (!filter_.needsCollision(proxy)) return;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        test(*object, *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), i);
+    } else {
+      test(*object, *shape, object->getWorldTransform(), -1);
+    }
+  }
+
+ private:
+  void test(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int child) {
+    SphereCastHit hit;
+    switch (castSphere(shape, pose, from_, direction_, length_, radius_, hit)) {
+      case SphereCast::Miss:
+        return;
+      case SphereCast::Hit: {
+        float fraction = length_ > 0.0f ? hit.distance / length_ : 0.0f;
+        if (fraction >= filter_.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        btCollisionWorld::LocalConvexResult result(&object, child >= 0 ? &info : nullptr, hit.normal, hit.point, fraction);
+        filter_.addSingleResult(result, true);
+        return;
+      }
+      case SphereCast::NotExact: {
+        btTransform start(btQuaternion::getIdentity(), from_);
+        btTransform end(btQuaternion::getIdentity(), from_ + direction_ * length_);
+        ChildResult result(filter_, child);
+        btCollisionWorld::objectQuerySingle(&sphere_, start, end, const_cast<btCollisionObject*>(&object), &shape, pose,
+                                            result, 0.0f);
+        return;
+      }
+    }
+  }
+
+  btVector3 from_;
+  btVector3 direction_;
+  float length_;
+  float radius_;
+  btSphereShape sphere_;
+  SweepFilter& filter_;
+};
+
+}  // namespace
+
+bool BulletPhysics::sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                                std::optional<float> minApproach, const SweepFloor* floor, RaycastHit& hit) {
+  btVector3 start = toBt(from), end = toBt(from + direction * length);
+  SweepFilter filter(start, end, ignore, minApproach, floor);
+  SphereSweep sweep(start, toBt(direction), length, radius, filter);
+  btVector3 reach(radius, radius, radius), low = start, high = start;
+  low.setMin(end);
+  high.setMax(end);
+  btDbvtVolume box = btDbvtVolume::FromMM(low - reach, high + reach);
+  for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, box, sweepStack_, sweep);
   if (!filter.hasHit() || !filter.collider) return false;
   hit = closestHit(filter, length, filter.collider);
   return true;
 }
-
-}  // namespace
 
 bool BulletPhysics::castWheel(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
                               RaycastHit& hit) {
   if (radius <= 0.0f) return raycast(from, direction, hit, length, kAllLayers, ignore);
   hit = {};
   if (layoutDirty_) rebuildLayout();
-  return sweepSphere(*world_, from, direction, length, radius, ignore, std::nullopt, nullptr, hit);
+  return sweepSphere(from, direction, length, radius, ignore, std::nullopt, nullptr, hit);
 }
 
 bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
@@ -613,15 +747,8 @@ bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, 
   hit = {};
   if (radius <= 0.0f || length <= 0.0f) return false;
   if (layoutDirty_) rebuildLayout();
-  Vector3 up = ground.normal.normalized();
-  auto faceUnder = [this, up](const Collider& collider, const btVector3& point) -> std::optional<btVector3> {
-    RaycastHit face;
-    if (!raycastCollider(collider, fromBt(point) + up * kFaceProbe, up * -1.0f, 2.0f * kFaceProbe, face))
-      return std::nullopt;
-    return toBt(face.normal);
-  };
-  SweepFloor floor{toBt(ground.point), toBt(up), kFlushHeight, faceUnder};
-  return sweepSphere(*world_, from, direction, length, radius, ignore, minApproach, &floor, hit);
+  SweepFloor floor{toBt(ground.point), ground.normal.normalized(), kFlushHeight, *this};
+  return sweepSphere(from, direction, length, radius, ignore, minApproach, &floor, hit);
 }
 
 namespace {

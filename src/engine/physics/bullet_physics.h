@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -16,7 +17,9 @@
 
 namespace airtime {
 
+class SceneRuntime;
 class WheelCollider;
+struct SweepFloor;
 
 class BulletPhysics final : public Physics, public EngineSystem {
  public:
@@ -60,6 +63,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Wheels simulate in every step, in the order they joined.
   void addWheel(WheelCollider& wheel);
   void removeWheel(WheelCollider& wheel);
+  // The scene whose layout decides which body each wheel pushes, and which tells when static colliders moved.
+  void setScene(SceneRuntime& scene) { scene_ = &scene; }
 
   // --- EngineSystem ---
   void physicsStep(float stepSeconds) override;
@@ -69,6 +74,9 @@ class BulletPhysics final : public Physics, public EngineSystem {
   void synchronize();
 
  private:
+  // The nearest solid a sphere meets (castWheel, castOncoming).
+  bool sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
+                   std::optional<float> minApproach, const SweepFloor* floor, RaycastHit& hit);
   void rebuildLayout();
   void buildBody(RigidBody& body);
   void buildOwnObject(Collider& collider);
@@ -77,7 +85,13 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Each wheel's tyre as trigger volumes see it, where the wheel has just put it: a sphere of the wheel's
   // radius at its centre that no solid, ray or sweep meets.
   void placeWheelProbes();
+  // Each body's list of the wheels that push it, made again when wheels, bodies or the layout changed.
+  void assignWheels();
   void pushPoses();
+  // Static scenery is asleep in Bullet: its poses and boxes are brought up to date only after a watched node
+  // moved.
+  void pushStaticPoses();
+  void placeOwnObject(Collider& collider);
   void pullPoses();
   static bool isFinite(const btRigidBody& body);
   void restoreAtRest(RigidBody& body);
@@ -93,6 +107,14 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
+  btNodeStack sweepStack_;  // kept from sweep to sweep, so that a sweep allocates nothing
+  SceneRuntime* scene_ = nullptr;
+  // Colliders with objects of their own: on moving bodies (triggers, updated every step), and static ones.
+  std::vector<Collider*> movingObjects_;
+  std::vector<Collider*> staticObjects_;
+  std::uint64_t staticPosesAt_ = 0;  // the scene's count of watched moves when static poses were last checked
+  bool wheelsChanged_ = true;
+  std::uint64_t wheelsLayout_ = 0;
   bool layoutDirty_ = false;
   bool warnedNotFinite_ = false;
   ContactEvents events_;

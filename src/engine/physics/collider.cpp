@@ -53,9 +53,13 @@ void Collider::setMaterial(std::shared_ptr<PhysicMaterial> material) {
 }
 
 RigidBody* Collider::attachedRigidBody() const {
-  for (const Node* n = &node(); n != nullptr; n = n->parent())
-    if (RigidBody* body = n->getComponent<RigidBody>()) return body;
-  return nullptr;
+  // Looked up again only once nodes gained or lost components or parents.
+  std::uint64_t layout = node().world().layoutVersion();
+  if (state_->attachedLayout != layout) {
+    state_->attached = node().getComponentInParent<RigidBody>();
+    state_->attachedLayout = layout;
+  }
+  return state_->attached;
 }
 
 Bounds Collider::bounds() const {

@@ -26,6 +26,13 @@ Node& receiverOf(const Collider& c) {
   return !c.isTrigger() && body ? body->node() : c.node();
 }
 
+// Whether a component on the node has one of the hooks: events nobody hears are not put together.
+bool heard(const Node& node, std::uint8_t hooks) {
+  for (std::size_t i = 0; i < node.componentCount(); ++i)
+    if (node.component(i).stepHooks() & hooks) return true;
+  return false;
+}
+
 template <class Call>
 void toLiveComponents(Node& node, const Call& call) {
   std::vector<Ref<Component>> receivers;
@@ -35,20 +42,24 @@ void toLiveComponents(Node& node, const Call& call) {
 }
 
 void sendTrigger(Collider& self, Collider& other, int phase) {
-  toLiveComponents(receiverOf(self), [&](Component& c) {
+  Node& receiver = receiverOf(self);
+  if (!heard(receiver, step_hooks::kTrigger)) return;
+  toLiveComponents(receiver, [&](Component& c) {
     if (phase == kBegin) c.onTriggerEnter(other);
     else if (phase == kStay) c.onTriggerStay(other);
     else c.onTriggerExit(other);
   });
 }
 
-void sendContact(Collider& self, Collider& other, std::vector<ContactPoint> contacts, int phase) {
+void sendContact(Collider& self, Collider& other, const std::vector<ContactPoint>& contacts, int phase) {
+  Node& receiver = receiverOf(self);
+  if (!heard(receiver, step_hooks::kContact)) return;
   Collision collision;
   collision.collider = &other;
   collision.rigidBody = other.attachedRigidBody();
   collision.relativeVelocity = velocityOf(other, phase) - velocityOf(self, phase);
-  collision.contacts = std::move(contacts);
-  toLiveComponents(receiverOf(self), [&](Component& c) {
+  collision.contacts = contacts;
+  toLiveComponents(receiver, [&](Component& c) {
     if (phase == kBegin) c.onContactBegin(collision);
     else if (phase == kStay) c.onContactStay(collision);
     else c.onContactEnd(collision);
@@ -97,14 +108,15 @@ void ContactEvents::send(const Touch& touch, int phase) {
     sendTrigger(*b, *a, phase);
     return;
   }
+  sendContact(*a, *b, touch.contacts, phase);
+  if (!heard(receiverOf(*b), step_hooks::kContact)) return;
   std::vector<ContactPoint> fromB;
   for (ContactPoint c : touch.contacts) {
     c.normal = -c.normal;
     std::swap(c.thisCollider, c.otherCollider);
     fromB.push_back(c);
   }
-  sendContact(*a, *b, touch.contacts, phase);
-  sendContact(*b, *a, std::move(fromB), phase);
+  sendContact(*b, *a, fromB, phase);
 }
 
 void ContactEvents::dispatch(btDispatcher& dispatcher) {

@@ -11,6 +11,7 @@
 namespace airtime {
 
 class BulletPhysics;
+class WheelCollider;
 
 // Set as the user pointer of every Bullet collision object we make.
 struct ObjectLink {
@@ -43,6 +44,7 @@ struct RigidBody::State {
   Vector3 velocity;                  // kept while there is no Bullet body (before the first step, rebuilds)
   Vector3 angularVelocity;
   Vector3 velocityBeforeStep;        // what a contact that begins in the step reports: the speed of impact
+  std::vector<WheelCollider*> wheels;  // the live wheels that push this body, in the order they joined
   bool centerOfMassDirty = true;
   // The node pose written after the last step: a node moved since then was moved by hand (a teleport).
   Vector3 writtenPosition;
@@ -58,6 +60,10 @@ struct Collider::State {
   RigidBody* body = nullptr;                   // the body whose compound holds the shape
   int childIndex = -1;
   bool shapeDirty = true;
+  bool poseWatched = false;                    // a static object's: the scene tells when its node moves
+  // attachedRigidBody() as of the world's layout version attachedLayout.
+  RigidBody* attached = nullptr;
+  std::uint64_t attachedLayout = 0;
 };
 
 // Mass, gravity and constraints of a body onto its Bullet body.

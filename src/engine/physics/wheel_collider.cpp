@@ -9,7 +9,6 @@
 #include "platform/wheel_collider.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_physics.h"
@@ -53,11 +52,9 @@ WheelSpec specOf(const WheelCollider& w) {
 
 // The body's wheels on the ground, this one among them: they share its mass and its weight.
 int wheelsSharing(const WheelCollider& self, const RigidBody& body) {
-  std::vector<WheelCollider*> wheels;
-  body.node().getComponentsInChildren(wheels);
   int sharing = 1;
-  for (const WheelCollider* other : wheels)
-    if (other != &self && other->isGrounded() && other->attachedRigidBody() == &body) ++sharing;
+  for (const WheelCollider* other : body.state().wheels)
+    if (other != &self && other->isGrounded()) ++sharing;
   return sharing;
 }
 

@@ -19,19 +19,9 @@ void Camera::visitFields(FieldVisitor& f) {
 }
 
 Camera* Camera::main(World& world) {
-  Camera* tagged = nullptr;
-  Camera* first = nullptr;
-  world.forEachLiveComponent([&](Component& c) {
-    auto* camera = dynamic_cast<Camera*>(&c);
-    if (camera == nullptr) return true;
-    if (first == nullptr) first = camera;
-    if (camera->node().tag() == "MainCamera") {
-      tagged = camera;
-      return false;
-    }
-    return true;
-  });
-  return tagged != nullptr ? tagged : first;
+  for (Camera* camera : world.liveComponents<Camera>())
+    if (camera->node().tag() == "MainCamera") return camera;
+  return world.findFirstActive<Camera>();
 }
 
 Vector3 Camera::worldToCameraPoint(Vector3 world) const {

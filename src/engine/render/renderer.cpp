@@ -36,19 +36,53 @@ Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a
 
 bool blended(BlendMode mode) { return mode == BlendMode::Transparent || mode == BlendMode::Additive; }
 
-// How far the eye is from the nearest point of the unit box (-0.5..0.5) as `model` places it: opaque
-// surfaces are drawn nearest first, so that the depth test spares the shading of what they hide.
-float distanceToBox(const Matrix& model, Vector3 localMin, Vector3 localMax, Vector3 eye) {
+// The box (-0.5..0.5 scaled to localMin..localMax) as `model` places it, as a world-aligned box: its middle
+// and its reach along each axis.
+struct WorldBox {
+  Vector3 middle;
+  Vector3 reach;
+};
+
+WorldBox worldBox(const Matrix& model, Vector3 localMin, Vector3 localMax) {
   Vector3 middle = transformPoint(model, (localMin + localMax) * 0.5f);
   Vector3 half = (localMax - localMin) * 0.5f;
   Vector3 reach{std::fabs(model[0] * half.x) + std::fabs(model[4] * half.y) + std::fabs(model[8] * half.z),
                 std::fabs(model[1] * half.x) + std::fabs(model[5] * half.y) + std::fabs(model[9] * half.z),
                 std::fabs(model[2] * half.x) + std::fabs(model[6] * half.y) + std::fabs(model[10] * half.z)};
-  Vector3 outside{std::max(std::fabs(eye.x - middle.x) - reach.x, 0.0f),
-                  std::max(std::fabs(eye.y - middle.y) - reach.y, 0.0f),
-                  std::max(std::fabs(eye.z - middle.z) - reach.z, 0.0f)};
+  return {middle, reach};
+}
+
+// How far the eye is from the nearest point of the box: opaque surfaces are drawn nearest first, so that the
+// depth test spares the shading of what they hide.
+float distanceToBox(const WorldBox& box, Vector3 eye) {
+  Vector3 outside{std::max(std::fabs(eye.x - box.middle.x) - box.reach.x, 0.0f),
+                  std::max(std::fabs(eye.y - box.middle.y) - box.reach.y, 0.0f),
+                  std::max(std::fabs(eye.z - box.middle.z) - box.reach.z, 0.0f)};
   return outside.magnitude();
 }
+
+// The six planes of a camera's view volume, from its view-projection matrix (column-major): a point p is
+// inside when a·p.x + b·p.y + c·p.z + d >= 0 for each.
+struct ViewVolume {
+  std::array<std::array<float, 4>, 6> planes;
+
+  explicit ViewVolume(const Matrix& m) {
+    for (int axis = 0; axis < 3; ++axis)
+      for (int side = 0; side < 2; ++side) {
+        float sign = side == 0 ? 1.0f : -1.0f;
+        for (int k = 0; k < 4; ++k) planes[axis * 2 + side][k] = m[k * 4 + 3] + sign * m[k * 4 + axis];
+      }
+  }
+  // False only for a box wholly outside one plane: the GPU would clip all of it.
+  bool mayShow(const WorldBox& box) const {
+    for (const auto& p : planes) {
+      float centre = p[0] * box.middle.x + p[1] * box.middle.y + p[2] * box.middle.z + p[3];
+      float spread = std::fabs(p[0]) * box.reach.x + std::fabs(p[1]) * box.reach.y + std::fabs(p[2]) * box.reach.z;
+      if (centre + spread < 0.0f) return false;
+    }
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -146,13 +180,8 @@ void Renderer::render() {
   quality_ = world_.graphics().qualityLevel();
 
   std::vector<Camera*> cameras;
-  environment_ = nullptr;
-  world_.forEachLiveComponent([&](Component& c) {
-    if (auto* camera = dynamic_cast<Camera*>(&c)) cameras.push_back(camera);
-    if (auto* environment = dynamic_cast<Environment*>(&c); environment != nullptr && environment_ == nullptr)
-      environment_ = environment;
-    return true;
-  });
+  for (Camera* camera : world_.liveComponents<Camera>()) cameras.push_back(camera);
+  environment_ = world_.findFirstActive<Environment>();
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   if (!softSprite_) {
     softSprite_ = makeSoftSprite(64);
@@ -244,6 +273,7 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
   std::vector<const TextMesh*> texts;
   Vector3 eye = camera.node().position(), forward = camera.node().forward();
   auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
+  ViewVolume volume(multiply(projectionMatrix(camera), viewMatrix(camera)));
   world_.forEachLiveComponent([&](Component& c) {
     const Node& node = c.node();
     if (!camera.drawsLayer(node.layer())) return true;
@@ -281,8 +311,9 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
         item.color = item.color * textures_.averageColor(*item.texture);
         item.texture = nullptr;
       }
-      item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center))
-                                       : distanceToBox(item.model, localMin, localMax, eye);
+      WorldBox box = worldBox(item.model, localMin, localMax);
+      if (!volume.mayShow(box)) return true;
+      item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center)) : distanceToBox(box, eye);
       items.push_back(item);
     } else if (auto* text = dynamic_cast<TextMesh*>(&c)) {
       GlyphAtlas* atlas = text->text.empty() ? nullptr : glyphs();

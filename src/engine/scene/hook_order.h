@@ -48,4 +48,25 @@ class HookOrder {
   std::vector<Entry> pending_;
 };
 
+// The lists the scene's passes walk: every component until it has started, and for each step hook the
+// components whose class has one.
+class StepHooks {
+ public:
+  void add(Component& component, std::uint64_t serial, std::uint8_t hooks) {
+    starting.add(component, serial);
+    if (hooks & step_hooks::kPhysicsStep) physicsStep.add(component, serial);
+    if (hooks & step_hooks::kFrame) frame.add(component, serial);
+    if (hooks & step_hooks::kGui) gui.add(component, serial);
+  }
+  template <class Predicate>
+  void removeIf(Predicate gone) {
+    for (HookOrder* list : {&starting, &physicsStep, &frame, &gui}) list->removeIf(gone);
+  }
+
+  HookOrder starting;  // those that have not started yet
+  HookOrder physicsStep;
+  HookOrder frame;
+  HookOrder gui;
+};
+
 }  // namespace airtime

@@ -141,10 +141,13 @@ Vector3 Node::inverseTransformVector(Vector3 world) const {
   return divide(localRotation_.inverse() * inParent, localScale_);
 }
 
+void Node::tellMoved() { runtime_->watchedPoseMoved(); }
+
 void Node::attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.node_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   runtime_->attached(ref);
 }
 

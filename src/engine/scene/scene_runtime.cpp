@@ -151,14 +151,14 @@ void SceneRuntime::destroy(Node& node) {
   // Hooks, routines and delayed calls stop at once for the whole tree; the objects stay until the end of
   // the frame.
   for (Ref<Component>& c : componentsOf(node)) {
-    c->destroying_ = true;
+    markDestroying(*c);
     scheduler_.forget(*c);
   }
 }
 
 void SceneRuntime::destroy(Component& component) {
   if (component.destroying_) return;
-  component.destroying_ = true;
+  markDestroying(component);
   scheduler_.forget(component);
   componentsToDestroy_.emplace_back(component);
 }
@@ -177,6 +177,56 @@ Node* SceneRuntime::findByName(std::string_view name) {
   };
   for (auto& r : roots_) search(search, *r);
   return found;
+}
+
+const std::vector<Component*>& SceneRuntime::liveOfKind(std::type_index kind, bool (*matches)(const Component&)) {
+  return live_.matching(kind, matches, layoutVersion_);
+}
+
+std::size_t SceneRuntime::countLiveOfKind(std::type_index kind, bool (*matches)(const Component&)) {
+  return live_.count(kind, matches);
+}
+
+namespace {
+
+// A node and its parents, the top one first.
+std::vector<const Node*> lineOf(const Node& node) {
+  std::vector<const Node*> line;
+  for (const Node* n = &node; n != nullptr; n = n->parent()) line.push_back(n);
+  std::reverse(line.begin(), line.end());
+  return line;
+}
+
+template <class Owned, class T>
+std::size_t indexIn(const std::vector<Owned>& list, const T* item) {
+  auto it = std::find_if(list.begin(), list.end(), [item](const Owned& p) { return p.get() == item; });
+  return static_cast<std::size_t>(it - list.begin());
+}
+
+}  // namespace
+
+bool SceneRuntime::comesBefore(const Component& a, const Component& b) const {
+  const Node& na = a.node();
+  const Node& nb = b.node();
+  if (&na == &nb) return indexIn(na.components_, &a) < indexIn(na.components_, &b);
+  std::vector<const Node*> la = lineOf(na), lb = lineOf(nb);
+  std::size_t i = 0;
+  while (i < la.size() && i < lb.size() && la[i] == lb[i]) ++i;
+  // A node comes before everything below it.
+  if (i == la.size()) return true;
+  if (i == lb.size()) return false;
+  const auto& siblings = i == 0 ? roots_ : la[i - 1]->children_;
+  return indexIn(siblings, la[i]) < indexIn(siblings, lb[i]);
+}
+
+void SceneRuntime::addPoseWatchers(Node& node, int change) {
+  for (Node* n = &node; n != nullptr; n = n->parent_) n->poseWatchers_ += change;
+}
+
+void SceneRuntime::markDestroying(Component& c) {
+  if (c.destroying_) return;
+  if (c.live_) live_.remove(c);
+  c.destroying_ = true;
 }
 
 void SceneRuntime::forEachLiveComponent(const std::function<bool(Component&)>& visit) {
@@ -253,12 +303,13 @@ void SceneRuntime::unloadAllButKept() {
 }
 
 void SceneRuntime::enterScene(Node& node) {
+  layoutChanged();
   forEachNode(node, [&](Node& n) {
     n.inScene_ = true;
     for (std::size_t i = 0; i < n.componentCount(); ++i) {
       Component& c = n.component(i);
       c.serial_ = nextSerial_++;
-      hooks_.add(c, c.serial_);
+      hooks_.add(c, c.serial_, c.stepHooks_);
     }
   });
 }
@@ -280,9 +331,11 @@ void SceneRuntime::refresh(Component& c) {
   bool shouldBeLive = nodeLive() && c.enabled_;
   if (shouldBeLive && !c.live_) {
     c.live_ = true;
+    live_.add(c);
     c.onEnable();
   } else if (!shouldBeLive && c.live_) {
     c.live_ = false;
+    if (!c.destroying_) live_.remove(c);
     c.onDisable();
     // Routines belong to active objects: they end when the node goes inactive, not when only disabled.
     if (!n.activeInHierarchy()) scheduler_.stopAllRoutines(c);
@@ -298,9 +351,10 @@ void SceneRuntime::enabledChanged(Component& component) {
 }
 
 void SceneRuntime::attached(Component& component) {
+  layoutChanged();
   if (!component.node().inScene_) return;
   component.serial_ = nextSerial_++;
-  hooks_.add(component, component.serial_);
+  hooks_.add(component, component.serial_, component.stepHooks_);
   refresh(component);
 }
 
@@ -319,41 +373,50 @@ void SceneRuntime::reparent(Node& node, Node* newParent) {
     return;
   }
   int handle = node.root().sceneHandle_;
+  int watched = node.poseWatchers_;
+  if (node.parent_) addPoseWatchers(*node.parent_, -watched);
   std::unique_ptr<Node> owned = unlink(node);
+  layoutChanged();
   node.parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(std::move(owned));
+    addPoseWatchers(*newParent, watched);
   } else {
     node.sceneHandle_ = handle;
     roots_.push_back(std::move(owned));
   }
+  if (watched > 0) watchedPoseMoved();
   if (node.inScene_) refreshTree(node);
 }
 
 // --- Frame stages ---
 
 void SceneRuntime::runStarts() {
-  hooks_.mergePending();
-  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
-    Component& c = hooks_[i];
+  HookOrder& starting = hooks_.starting;
+  starting.mergePending();
+  bool started = false;
+  for (std::size_t i = 0, n = starting.size(); i < n; ++i) {
+    Component& c = starting[i];
     if (c.live_ && !c.started_ && !c.destroying_) {
       c.started_ = true;
+      started = true;
       c.onStart();
     }
   }
+  if (started) starting.removeIf([](Component& c) { return c.started_; });
 }
 
-void SceneRuntime::runHook(void (Component::*hook)()) {
-  hooks_.mergePending();
-  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
-    Component& c = hooks_[i];
+void SceneRuntime::runHook(HookOrder& list, void (Component::*hook)()) {
+  list.mergePending();
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component& c = list[i];
     if (c.live_ && c.started_ && !c.destroying_) (c.*hook)();
   }
 }
 
-void SceneRuntime::runPhysicsHooks() { runHook(&Component::onPhysicsStep); }
-void SceneRuntime::runFrameHooks() { runHook(&Component::onFrame); }
-void SceneRuntime::runGuiHooks() { runHook(&Component::onGui); }
+void SceneRuntime::runPhysicsHooks() { runHook(hooks_.physicsStep, &Component::onPhysicsStep); }
+void SceneRuntime::runFrameHooks() { runHook(hooks_.frame, &Component::onFrame); }
+void SceneRuntime::runGuiHooks() { runHook(hooks_.gui, &Component::onGui); }
 
 // --- Destruction ---
 
@@ -380,15 +443,17 @@ void SceneRuntime::processDestruction() {
       auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
       freedComponents.push_back(std::move(*it));
       list.erase(it);
+      c->node().lookups_.clear();
+      layoutChanged();
     }
     hooks_.removeIf([](Component& c) { return c.destroying_; });
   }
 }
 
 std::unique_ptr<Node> SceneRuntime::tearDown(Node& node) {
-  forEachNode(node, [](Node& n) {
+  forEachNode(node, [this](Node& n) {
     n.destroying_ = true;
-    for (std::size_t i = 0; i < n.componentCount(); ++i) n.component(i).destroying_ = true;
+    for (std::size_t i = 0; i < n.componentCount(); ++i) markDestroying(n.component(i));
   });
   for (Ref<Component>& c : componentsOf(node))
     if (c) finishComponent(*c);
@@ -396,7 +461,7 @@ std::unique_ptr<Node> SceneRuntime::tearDown(Node& node) {
 }
 
 void SceneRuntime::finishComponent(Component& c) {
-  c.destroying_ = true;
+  markDestroying(c);
   if (c.live_) {
     c.live_ = false;
     c.onDisable();
@@ -412,6 +477,7 @@ std::unique_ptr<Node> SceneRuntime::unlink(Node& node) {
   std::unique_ptr<Node> owned = std::move(*it);
   siblings.erase(it);
   node.parent_ = nullptr;
+  layoutChanged();
   return owned;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/random_source.h"
 #include "engine/scene/hook_order.h"
+#include "engine/scene/live_registry.h"
 #include "engine/state_machine/state_machine_list.h"
 #include "platform/world.h"
 
@@ -64,6 +65,7 @@ class SceneRuntime final : public World {
   void keepAcrossLoads(Node& node) override;
   Node* findByName(std::string_view name) override;
   void forEachLiveComponent(const std::function<bool(Component&)>& visit) override;
+  std::uint64_t layoutVersion() const override { return layoutVersion_; }
   void invoke(Component& host, std::string name, std::function<void()> call, double delay) override;
   void invokeRepeating(Component& host, std::string name, std::function<void()> call, double delay,
                        double period) override;
@@ -105,11 +107,30 @@ class SceneRuntime final : public World {
   void attached(Component& component);
   void reparent(Node& node, Node* newParent);
 
+  // --- Watched poses ---
+  // A node whose world pose someone must learn of when it changes (a static collider's): the count grows
+  // whenever it or a node above it moves, so that the watcher need not compare every pose every step.
+  void watchPose(Node& node) { addPoseWatchers(node, 1); }
+  void unwatchPose(Node& node) { addPoseWatchers(node, -1); }
+  std::uint64_t watchedPoseMoves() const { return watchedPoseMoves_; }
+  void watchedPoseMoved() { ++watchedPoseMoves_; }
+
+ protected:
+  const std::vector<Component*>& liveOfKind(std::type_index kind, bool (*matches)(const Component&)) override;
+  std::size_t countLiveOfKind(std::type_index kind, bool (*matches)(const Component&)) override;
+
  private:
+  // True when a walk of the scene tree meets a before b.
+  bool comesBefore(const Component& a, const Component& b) const;
+  // Marks a component as going away; it leaves the registry of live ones at once.
+  void markDestroying(Component& component);
+  void layoutChanged() { ++layoutVersion_; }
+  // Counts watched poses on node and every node above it.
+  static void addPoseWatchers(Node& node, int change);
   void enterScene(Node& node);
   void refreshTree(Node& node);
   void refresh(Component& component);
-  void runHook(void (Component::*hook)());
+  void runHook(HookOrder& list, void (Component::*hook)());
   // Runs the end-of-life hooks of a tree (or one component) and unlinks it; returns ownership to free.
   std::unique_ptr<Node> tearDown(Node& node);
   void finishComponent(Component& component);
@@ -133,7 +154,10 @@ class SceneRuntime final : public World {
   RandomSource random_;
   StateMachineList stateMachines_;
   std::vector<std::unique_ptr<Node>> roots_;
-  HookOrder hooks_;
+  StepHooks hooks_;
+  LiveRegistry live_{[this](const Component& a, const Component& b) { return comesBefore(a, b); }};
+  std::uint64_t layoutVersion_ = 1;
+  std::uint64_t watchedPoseMoves_ = 0;
   std::uint64_t nextSerial_ = 1;
   int activeSceneHandle_ = 0;
   bool tearingDown_ = false;

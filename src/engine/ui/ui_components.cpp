@@ -26,16 +26,18 @@ void layOut(Node& node, Rect parent, float parentScale, bool isCanvas = false) {
   Rect own = parent;
   Vector3 nodeScale = isCanvas ? Vector3::one() : node.localScale();
   float scale = parentScale * nodeScale.y;
-  std::vector<UiElement*> elements = node.getComponents<UiElement>();
-  if (!elements.empty()) {
-    own = scaledAboutCentre(place(*elements.front(), parent), nodeScale);
+  UiElement* first = node.getComponent<UiElement>();
+  if (first != nullptr) {
+    own = scaledAboutCentre(place(*first, parent), nodeScale);
     if (!isCanvas) {
       // Screen y grows downwards; a node's y grows upwards.
       own.x += node.localPosition().x;
       own.y -= node.localPosition().y;
     }
   }
-  for (UiElement* e : elements) e->setLayout(own, scale);
+  if (first != nullptr)
+    for (std::size_t i = 0; i < node.componentCount(); ++i)
+      if (auto* e = dynamic_cast<UiElement*>(&node.component(i))) e->setLayout(own, scale);
   for (std::size_t i = 0; i < node.childCount(); ++i) layOut(node.child(i), own, scale);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/gui/gui_state.h"
 #include "engine/input/input_state.h"
@@ -15,12 +14,18 @@ namespace {
 
 bool inside(Rect r, float x, float y) { return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height; }
 
-// Every live component under node, in tree order.
-void forEachLive(Node& node, const std::function<void(Component&)>& visit) {
-  if (!node.activeInHierarchy()) return;
-  for (std::size_t i = 0; i < node.componentCount(); ++i)
-    if (node.component(i).isActiveAndEnabled()) visit(node.component(i));
-  for (std::size_t i = 0; i < node.childCount(); ++i) forEachLive(node.child(i), visit);
+bool isUnder(const Node& node, const Node& top) {
+  for (const Node* n = &node; n != nullptr; n = n->parent())
+    if (n == &top) return true;
+  return false;
+}
+
+// The live widgets on the canvas's node and below it, in tree order (one in a canvas inside another belongs
+// to both), from the registry of live components instead of a walk over the canvas's tree.
+template <class Visit>
+void forEachElement(World& world, const Canvas& canvas, const Visit& visit) {
+  for (UiElement* element : world.liveComponents<UiElement>())
+    if (isUnder(element->node(), canvas.node())) visit(*element);
 }
 
 // Degrees counter-clockwise on the screen that the node's rotation turns its right axis about the screen's axis.
@@ -37,22 +42,22 @@ const Color kPressedShade{0.0f, 0.0f, 0.0f, 0.3f};
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::canvases() {
-  std::vector<Canvas*> found;
-  world_.forEachLiveComponent([&found](Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c)) found.push_back(canvas);
-    return true;
-  });
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return found;
+const std::vector<Canvas*>& UiSystem::canvases() {
+  canvases_.clear();
+  for (Canvas* canvas : world_.liveComponents<Canvas>()) {
+    // Into place by sortingOrder, after those of the same order (the tree order stays among them).
+    auto at = canvases_.end();
+    while (at != canvases_.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder) --at;
+    canvases_.insert(at, canvas);
+  }
+  return canvases_;
 }
 
 UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y) {
   // The top canvas first; within one, what is drawn last is on top.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     UiElement* top = nullptr;
-    forEachLive((*it)->node(), [&top, x, y](Component& c) {
+    forEachElement(world_, **it, [&top, x, y](UiElement& c) {
       auto* slider = dynamic_cast<Slider*>(&c);
       auto* button = dynamic_cast<Button*>(&c);
       auto* scroll = dynamic_cast<ScrollRect*>(&c);
@@ -66,7 +71,9 @@ UiElement* UiSystem::hit(const std::vector<Canvas*>& canvases, float x, float y)
 }
 
 void UiSystem::beginFrame() {
-  std::vector<Canvas*> all = canvases();
+  // Copied: a click below may change which canvases are live.
+  std::vector<Canvas*>& all = frameCanvases_;
+  all = canvases();
   for (Canvas* c : all) rebuildLayout(c->node());
   float screenHeight = static_cast<float>(gui_.screenHeight());
   std::map<long long, Grip> still;
@@ -133,9 +140,8 @@ void UiSystem::noteRebuilds(const std::vector<Canvas*>& all) {
   UiRebuildQueues queues;
   std::map<const bool*, Drawn> drawn;
   for (Canvas* canvas : all)
-    forEachLive(canvas->node(), [&](Component& c) {
-      auto* element = dynamic_cast<UiElement*>(&c);
-      if (!element) return;
+    forEachElement(world_, *canvas, [&](UiElement& e) {
+      UiElement* element = &e;
       Drawn now = look(*element);
       auto before = lastDrawn_.find(now.alive.get());
       bool isNew = before == lastDrawn_.end();
@@ -157,7 +163,7 @@ void UiSystem::render() {
   for (Canvas* canvas : all) rebuildLayout(canvas->node());
   noteRebuilds(all);
   for (Canvas* canvas : all) {
-    forEachLive(canvas->node(), [this](Component& c) {
+    forEachElement(world_, *canvas, [this](UiElement& c) {
       if (auto* image = dynamic_cast<Image*>(&c)) {
         gui_.shape({GuiShape::Kind::Box, image->rect(), image->color, {}, 0, 0, image->sprite.get(),
                     screenTurn(image->node())});

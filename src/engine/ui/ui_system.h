@@ -31,7 +31,7 @@ class UiSystem final : public EngineSystem {
   void render() override;
 
  private:
-  std::vector<Canvas*> canvases();  // live ones, lowest sortingOrder first
+  const std::vector<Canvas*>& canvases();  // live ones, lowest sortingOrder first
   UiElement* hit(const std::vector<Canvas*>& canvases, float x, float y);
 
   // What a finger on the screen holds: the widget it landed on (or the scroll view it drags), where it landed
@@ -59,6 +59,8 @@ class UiSystem final : public EngineSystem {
   InputState& input_;
   GuiState& gui_;
   std::map<long long, Grip> captured_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> frameCanvases_;  // those the frame began with
   std::map<const bool*, Drawn> lastDrawn_;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/audio/synth.h"
 #include "engine/scene/scene_file.h"
@@ -109,6 +110,18 @@ TEST(SynthClips, NamesComeFromThePathStem) {
   EXPECT_EQ(synth::clipNameOf("anywhere/deeper/tyre_pop.synth"), "tyre_pop");
   EXPECT_EQ(synth::clipNameOf("sounds/engine.wav"), "");
   EXPECT_EQ(synth::clipNameOf("sounds/violin.synth"), "");
+}
+
+TEST(AudioClipMadeLater, MakesItsSamplesOnceWhenFirstTimedOrPlayed) {
+  int made = 0;
+  AudioClip clip("sounds/beep.synth", [&made] {
+    ++made;
+    return std::vector<float>(441, 0.5f);
+  }, 44100);
+  EXPECT_EQ(made, 0) << "nothing made before it is needed";
+  EXPECT_FLOAT_EQ(clip.length(), 0.01f);
+  EXPECT_EQ(clip.samples().size(), 441u);
+  EXPECT_EQ(made, 1);
 }
 
 class SynthAssets : public EngineTest {};

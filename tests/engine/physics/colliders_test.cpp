@@ -64,6 +64,27 @@ TEST_F(Colliders, ConvexMeshBodyRestsOnItsHull) {
   EXPECT_NEAR(n.position().y, 1.0f, 0.02f);
 }
 
+TEST_F(Colliders, FindTheirBodyAgainWhenBodiesOrParentsChange) {
+  Node& car = world().createNode("Car");
+  Node& part = car.addChild("Part");
+  auto& box = part.addComponent<BoxCollider>();
+  EXPECT_EQ(box.attachedRigidBody(), nullptr);
+  auto& carBody = car.addComponent<RigidBody>();
+  EXPECT_EQ(box.attachedRigidBody(), &carBody);
+  auto& own = part.addComponent<RigidBody>();
+  EXPECT_EQ(box.attachedRigidBody(), &own);
+  world().destroy(own);
+  runSeconds(0.01);
+  EXPECT_EQ(box.attachedRigidBody(), &carBody);
+
+  Node& trailer = world().createNode("Trailer");
+  auto& trailerBody = trailer.addComponent<RigidBody>();
+  part.setParent(&trailer);
+  EXPECT_EQ(box.attachedRigidBody(), &trailerBody);
+  part.setParent(nullptr);
+  EXPECT_EQ(box.attachedRigidBody(), nullptr);
+}
+
 TEST_F(Colliders, CapsuleResizedAtRunTimeStandsAtItsNewHeight) {
   ground();
   Node& n = world().createNode("Capsule");

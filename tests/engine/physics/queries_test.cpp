@@ -123,6 +123,40 @@ TEST_F(Queries, RayAgainstOneBoxIsExactOnLongBoxesAndMissesJustBesideThem) {
   }
 }
 
+TEST_F(Queries, StaticSceneryMovedByHandIsMetWhereItNowStands) {
+  Node& holder = world().createNode("Holder");
+  Node& block = holder.addChild("Block");
+  block.setPosition({20, 0.5f, 0});
+  block.setLayer(1);
+  block.addComponent<BoxCollider>();  // 1 m
+  Node& elsewhere = world().createNode("Elsewhere");
+  elsewhere.setPosition({30, 2, 0});
+  runSeconds(0.01);
+  // The height of the top of what stands at (x, z), as a ray from 10 m up finds it; the ground's layer 0 is left
+  // out, so that nothing there reads -1.
+  auto top = [this](float x, float z) {
+    RaycastHit hit;
+    return physics().raycast({x, 10, z}, {0, -1, 0}, hit, 20.0f, kAllLayers & ~1u) ? 10.0f - hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(top(20, 0), 1.0f, 1e-4f);
+
+  holder.setPosition({0, 2, 0});  // the parent moves
+  runSeconds(0.01);
+  EXPECT_NEAR(top(20, 0), 3.0f, 1e-4f);
+  block.setLocalPosition({24, 0.5f, 0});  // the node itself
+  runSeconds(0.01);
+  EXPECT_EQ(top(20, 0), -1.0f);
+  EXPECT_NEAR(top(24, 0), 3.0f, 1e-4f);
+  block.setParent(&elsewhere, false);  // a new parent carries it along
+  runSeconds(0.01);
+  EXPECT_NEAR(top(54, 0), 3.0f, 1e-4f);
+  elsewhere.setRotation(euler(0, 90, 0));  // and swings it round
+  runSeconds(0.01);
+  Vector3 now = block.position();
+  EXPECT_EQ(top(54, 0), -1.0f);
+  EXPECT_NEAR(top(now.x, now.z), now.y + 0.5f, 1e-4f);
+}
+
 TEST_F(Queries, BoundsAndGravity) {
   Bounds b = crate_->getComponent<BoxCollider>()->bounds();
   EXPECT_NEAR(distance(b.center(), {0, 1, 5}), 0.0f, 0.02f);

@@ -29,18 +29,47 @@ Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
   return {shot.rgba[at], shot.rgba[at + 1], shot.rgba[at + 2]};
 }
 
-// Each is drawn by exactly one of the scene's cameras (the main camera leaves the display's layer to the HUD
-// camera), and each camera that shows the sky draws its dome and the sun's disc.
-int liveMeshRenderersTextsAndSkies(World& world) {
-  int count = 0;
-  world.forEachLiveComponent([&count](Component& c) {
-    auto* text = dynamic_cast<TextMesh*>(&c);
-    auto* camera = dynamic_cast<Camera*>(&c);
-    count += dynamic_cast<MeshRenderer*>(&c) != nullptr || (text != nullptr && !text->text.empty());
-    count += camera != nullptr && camera->clearFlags == CameraClearFlags::Skybox ? 2 : 0;
-    return true;
-  });
-  return count;
+// Each mesh renderer is drawn by one of the scene's cameras (the main camera leaves the display's layer to the
+// HUD camera) when its box is in that camera's view: surely when the middle of its box is on the picture within
+// the camera's clip planes, never when no camera draws its layer. Each text the display shows is drawn, and each
+// camera that shows the sky draws its dome and the sun's disc.
+struct ExpectedDrawCalls {
+  int atLeast = 0;
+  int atMost = 0;
+};
+
+ExpectedDrawCalls expectedDrawCalls(World& world) {
+  ExpectedDrawCalls expected;
+  for (Camera* camera : world.liveComponents<Camera>())
+    if (camera->clearFlags == CameraClearFlags::Skybox) {
+      expected.atLeast += 2;
+      expected.atMost += 2;
+    }
+  for (TextMesh* text : world.liveComponents<TextMesh>())
+    if (!text->text.empty()) {
+      ++expected.atLeast;
+      ++expected.atMost;
+    }
+  for (MeshRenderer* renderer : world.liveComponents<MeshRenderer>()) {
+    const Node& node = renderer->node();
+    if (node.getComponent<TextMesh>() != nullptr) continue;  // drawn as its text
+    auto* filter = node.getComponent<MeshFilter>();
+    Vector3 middle = filter != nullptr && filter->mesh() != nullptr
+                         ? node.transformPoint((filter->mesh()->bounds().min + filter->mesh()->bounds().max) * 0.5f)
+                         : node.transformPoint(renderer->center);
+    bool drawn = false, seen = false;
+    for (Camera* camera : world.liveComponents<Camera>()) {
+      if (!camera->drawsLayer(node.layer())) continue;
+      drawn = true;
+      Vector3 p = camera->worldToScreenPoint(middle);
+      seen = seen || (p.x >= 0 && p.x < static_cast<float>(camera->pixelWidth) && p.y >= 0 &&
+                      p.y < static_cast<float>(camera->pixelHeight) && p.z > camera->nearClipPlane &&
+                      p.z < camera->farClipPlane);
+    }
+    expected.atLeast += seen ? 1 : 0;
+    expected.atMost += drawn ? 1 : 0;
+  }
+  return expected;
 }
 
 class ProvingGroundRender : public testing::Test {
@@ -58,9 +87,11 @@ TEST_F(ProvingGroundRender, FrameIsNotBlankAndDrawsEveryMeshRenderer) {
   ShotResult shot = takeShot(*engine_, {"Proving Ground", 1.0, 60.0, 320, 180, {}});
   ASSERT_TRUE(shot.ok) << shot.error;
   ASSERT_EQ(shot.rgba.size(), 320u * 180u * 4u);
-  // One draw call for each live mesh renderer (the scenery, the car's body, lamps and wheels, the
-  // display's meters), each text the display shows, and the sky's dome and sun.
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
+  // A draw call for each live mesh renderer in view (the scenery ahead, the car's body, lamps and wheels, the
+  // display's meters), each text the display shows, and the sky's dome and sun; none for the scenery behind.
+  ExpectedDrawCalls expected = expectedDrawCalls(engine_->world());
+  EXPECT_GE(shot.drawCalls, expected.atLeast);
+  EXPECT_LT(shot.drawCalls, expected.atMost) << "scenery out of view is left out";
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);
@@ -118,7 +149,9 @@ TEST_F(ProvingGroundRender, SameShadersDrawWithOpenGlEsThree) {
   options.gles = true;
   ShotResult shot = takeShot(*engine_, options);
   ASSERT_TRUE(shot.ok) << shot.error;
-  EXPECT_EQ(shot.drawCalls, liveMeshRenderersTextsAndSkies(engine_->world()));
+  ExpectedDrawCalls expected = expectedDrawCalls(engine_->world());
+  EXPECT_GE(shot.drawCalls, expected.atLeast);
+  EXPECT_LT(shot.drawCalls, expected.atMost);
   std::set<int> colours;
   for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
     colours.insert((shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2]);

@@ -119,6 +119,28 @@ class SceneRender : public EngineTest {
   std::vector<std::uint8_t> pixels_;
 };
 
+TEST_F(SceneRender, LeavesOutWhatIsOutOfViewAndDrawsWhatIsPartlyInIt) {
+  topCamera();
+  ground();
+  auto box = [&](Vector3 at) {
+    Node& node = world().createNode("Box");
+    node.setPosition(at);
+    auto& surface = node.addComponent<MeshRenderer>();
+    surface.primitive = PrimitiveKind::Box;
+    surface.setMaterial(unlit(kRed));
+  };
+  box({6.9f, 1, 0});  // from x = 6.4 to 7.4, across the picture's right edge at x = 6.67
+  draw();
+  int drawn = renderer().drawCalls();
+  EXPECT_TRUE(screenPixel(kWidth - 1, kHeight / 2).red()) << "the part in view is drawn";
+  box({20, 1, 0});      // beside the view
+  box({0, 15, 0});      // behind the camera
+  box({0, -1200, 0});   // beyond the far plane
+  draw();
+  EXPECT_EQ(renderer().drawCalls(), drawn);
+  EXPECT_TRUE(screenPixel(kWidth - 1, kHeight / 2).red());
+}
+
 TEST_F(SceneRender, VertexAlphaFadesATransparentMeshIntoTheGround) {
   topCamera();
   ground();

@@ -135,6 +135,43 @@ TEST_F(Lifecycle, DestroyedComponentLeavesItsNode) {
   EXPECT_EQ(node.getComponent<Journaled>()->label, "b");
 }
 
+TEST_F(Lifecycle, ComponentLookupsFollowComponentsJoiningAndLeaving) {
+  Node& node = world().createNode("thing");
+  EXPECT_EQ(node.getComponent<Journaled>(), nullptr);
+  Journaled& a = addJournaled(node, "a");
+  EXPECT_EQ(node.getComponent<Journaled>(), &a);
+  EXPECT_EQ(node.getComponent<Component>(), &a);
+  world().destroy(a);
+  runFrames(1);
+  EXPECT_EQ(node.getComponent<Journaled>(), nullptr);
+  EXPECT_EQ(node.getComponent<Component>(), nullptr);
+}
+
+// Step hooks reach a class that has them from its base as well as one that declares its own.
+class StepCounter : public Component {
+ public:
+  void onPhysicsStep() override { ++steps; }
+  int steps = 0;
+};
+class CountingByItsBase final : public StepCounter {};
+class FramesOnly final : public Component {
+ public:
+  void onFrame() override { ++frames; }
+  int frames = 0;
+};
+
+TEST_F(Lifecycle, StepHooksReachClassesThatHaveThemFromABase) {
+  world().time().setFixedDeltaTime(0.01f);
+  Node& node = world().createNode("thing");
+  auto& inherited = node.addComponent<CountingByItsBase>();
+  auto& own = node.addComponent<StepCounter>();
+  auto& frames = node.addComponent<FramesOnly>();
+  runFrames(3);
+  EXPECT_GT(own.steps, 0);
+  EXPECT_EQ(inherited.steps, own.steps);
+  EXPECT_EQ(frames.frames, 3);
+}
+
 // A component that destroys another one in its frame hook: the victim gets no more hooks that frame.
 class Destroyer : public Component {
  public:
@@ -174,6 +211,78 @@ TEST_F(Lifecycle, FindsActiveObjectsByNameAndFirstActiveComponentByType) {
   EXPECT_EQ(target.getComponentInParent<Journaled>()->label, "shown");
   EXPECT_EQ(hidden.getComponentInChildren<Journaled>(), nullptr);
   EXPECT_EQ(hidden.getComponentInChildren<Journaled>(true)->label, "hidden");
+}
+
+// A class below Journaled: the registry finds it among Journaled ones too.
+class LoudJournaled : public Journaled {};
+
+// The labels of the live Journaled components as the world's registry lists them.
+Strings liveLabels(World& world) {
+  Strings labels;
+  for (Journaled* j : world.liveComponents<Journaled>()) labels.push_back(j->label);
+  return labels;
+}
+
+TEST_F(Lifecycle, RegistryOfLiveComponentsFollowsLivenessAndKeepsTreeOrder) {
+  Node& first = world().createNode("first");
+  Journaled& late = addJournaled(first, "late");
+  late.setEnabled(false);
+  Node& second = world().createNode("second");
+  addJournaled(second, "second");
+  Node& child = second.addChild("child");
+  auto loud = std::make_unique<LoudJournaled>();
+  loud->label = "loud";
+  child.attach(std::move(loud));
+  addJournaled(second, "second too");
+  EXPECT_THAT(liveLabels(world()), ElementsAre("second", "second too", "loud"));
+
+  late.setEnabled(true);  // live last, first in the tree
+  EXPECT_THAT(liveLabels(world()), ElementsAre("late", "second", "second too", "loud"));
+  EXPECT_EQ(world().findFirstActive<Journaled>(), &late);
+  EXPECT_EQ(world().findFirstActive<LoudJournaled>()->label, "loud");
+  EXPECT_EQ(world().countLive<Journaled>(), 4u);
+
+  first.setParent(&child);  // moving in the tree moves it in the list
+  EXPECT_THAT(liveLabels(world()), ElementsAre("second", "second too", "loud", "late"));
+  child.setActive(false);
+  EXPECT_THAT(liveLabels(world()), ElementsAre("second", "second too"));
+  child.setActive(true);
+  world().destroy(second.component(0));  // leaves at once, though it is freed at the end of the frame
+  EXPECT_THAT(liveLabels(world()), ElementsAre("second too", "loud", "late"));
+  world().destroy(child);
+  EXPECT_THAT(liveLabels(world()), ElementsAre("second too"));
+  runFrames(1);
+  EXPECT_THAT(liveLabels(world()), ElementsAre("second too"));
+  EXPECT_EQ(world().countLive<LoudJournaled>(), 0u);
+  EXPECT_EQ(world().findFirstActive<AllFields>(), nullptr);
+}
+
+TEST_F(Lifecycle, LayoutVersionGrowsWhenComponentsOrParentsChangeAndOnlyThen) {
+  Node& a = world().createNode("a");
+  Node& b = world().createNode("b");
+  Journaled& j = addJournaled(a, "j");
+  std::uint64_t before = world().layoutVersion();
+  a.setPosition({1, 2, 3});
+  j.setEnabled(false);
+  a.setActive(false);
+  EXPECT_EQ(world().layoutVersion(), before);  // poses and liveness are not layout
+
+  auto grows = [&](const char* what, auto change) {
+    std::uint64_t v = world().layoutVersion();
+    change();
+    EXPECT_GT(world().layoutVersion(), v) << what;
+  };
+  grows("a component added", [&] { addJournaled(b, "k"); });
+  grows("a parent changed", [&] { b.setParent(&a); });
+  grows("a component freed", [&] {
+    world().destroy(j);
+    runFrames(1);
+  });
+  grows("a node freed", [&] {
+    world().destroy(b);
+    runFrames(1);
+  });
+  grows("a tree instantiated", [&] { world().instantiate(a); });
 }
 
 TEST_F(Lifecycle, ReparentingKeepsTheWorldPoseAndFollowsTheNewParentsActivation) {

@@ -1,0 +1,28 @@
+// Where a sphere moving along a straight line first touches one shape, worked out exactly for the shapes
+// scenery and bodies are mostly made of: boxes (with Bullet's rounded margin), spheres and capsules. Bullet's
+// own sweep finds the same contact by iterating towards it, to a millimetre and at many times the cost.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+namespace airtime {
+
+enum class SphereCast {
+  Miss,
+  Hit,
+  NotExact,  // a shape this does not know (a hull, a triangle mesh): sweep it with Bullet instead
+};
+
+struct SphereCastHit {
+  float distance = 0.0f;  // how far the sphere's centre moved
+  btVector3 point;        // where it touches the shape, on the shape's surface
+  btVector3 normal;       // the shape's outward normal there, towards the sphere
+};
+
+// The sphere of `radius` starting with its centre at `from` and moving along unit `direction` for `length`,
+// against `shape` placed at `pose`. A sphere that starts touching or inside the shape hits it at once when it
+// moves into it and misses it when it moves away, as Bullet's sweeps do.
+SphereCast castSphere(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                      const btVector3& direction, float length, float radius, SphereCastHit& hit);
+
+}  // namespace airtime

@@ -1,0 +1,175 @@
+// The exact sphere casts against boxes, spheres and capsules: worked cases with known answers, and agreement with
+// Bullet's own iterative sweep over many random ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/physics/sphere_cast.h"
+
+namespace airtime {
+namespace {
+
+constexpr float kRadius = 0.3f;
+
+btTransform at(btVector3 position, btQuaternion turn = btQuaternion::getIdentity()) { return btTransform(turn, position); }
+
+// A box of these half extents with Bullet's margin rounding its edges (as our box colliders have it).
+btBoxShape box(btVector3 half, float margin = 0.01f) {
+  btBoxShape shape(half);
+  shape.setMargin(margin);
+  return shape;
+}
+
+struct Case {
+  const char* what;
+  btVector3 from;
+  btVector3 direction;
+  float length;
+  bool hits;
+  float distance;      // how far the centre moves, when it hits
+  btVector3 normal;    // the box's normal there
+};
+
+TEST(SphereCast, AgainstABoxFindsFacesEdgesAndCornersExactly) {
+  // A 2 × 1 × 2 box centred at (0, 0.5, 0): its top at y = 1, the margin rounding its edges by 0.01.
+  btBoxShape shape = box({1, 0.5f, 1});
+  btTransform pose = at({0, 0.5f, 0});
+  const float diagonal = std::sqrt(0.5f);
+  // Down onto the rounded edge at x = 1, y = 1 from beyond it: the centre meets it where it is 0.31 from the
+  // edge's core line (x = 0.99, y = 0.99).
+  float overEdge = 0.99f + std::sqrt(0.31f * 0.31f - 0.02f * 0.02f);
+  const Case cases[] = {
+      {"straight down onto the top", {0.2f, 3, 0.4f}, {0, -1, 0}, 5, true, 3 - 1 - kRadius, {0, 1, 0}},
+      {"too short to reach it", {0.2f, 3, 0.4f}, {0, -1, 0}, 1.6f, false, 0, {}},
+      {"moving away", {0.2f, 3, 0.4f}, {0, 1, 0}, 5, false, 0, {}},
+      {"beside it", {1.4f, 3, 0}, {0, -1, 0}, 5, false, 0, {}},
+      {"down past the edge onto its rounding", {1.01f, 3, 0}, {0, -1, 0}, 5, true, 3 - overEdge,
+       {0.02f, overEdge - 0.99f, 0}},
+      {"sideways into a face", {-3, 0.5f, 0}, {1, 0, 0}, 5, true, 3 - 1 - kRadius, {-1, 0, 0}},
+      {"at 45° down onto the top", {-1, 3, 0}, {diagonal, -diagonal, 0}, 5, true, (2 - kRadius) / diagonal, {0, 1, 0}},
+      {"touching the top, moving into it", {0, 1.2f, 0}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
+      {"touching the top, moving off it", {0, 1.2f, 0}, {0, 1, 0}, 1, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SphereCastHit hit;
+    SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);
+    ASSERT_EQ(result, c.hits ? SphereCast::Hit : SphereCast::Miss);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    btVector3 normal = c.normal.normalized();
+    EXPECT_GT(hit.normal.dot(normal), 0.9999f) << hit.normal.x() << " " << hit.normal.y() << " " << hit.normal.z();
+    // The contact lies on the box's surface, one radius from the centre.
+    btVector3 centre = c.from + c.direction * hit.distance;
+    EXPECT_NEAR((centre - hit.point).length(), kRadius, 1e-4f);
+  }
+}
+
+TEST(SphereCast, AgainstSpheresAndCapsulesAlongTheirAxesAndAcross) {
+  btSphereShape ball(0.5f);
+  btCapsuleShape upright(0.25f, 2.0f);  // y from -1 to 1 between the end centres
+  btCapsuleShapeX lying(0.25f, 2.0f);
+  btTransform pose = at({0, 0, 0});
+  struct ShapeCase {
+    const char* what;
+    const btCollisionShape* shape;
+    btVector3 from;
+    btVector3 direction;
+    float distance;  // negative: a miss
+    btVector3 normal;
+  };
+  const ShapeCase cases[] = {
+      {"onto a ball", &ball, {0, 4, 0}, {0, -1, 0}, 4 - 0.5f - kRadius, {0, 1, 0}},
+      {"past a ball", &ball, {0.81f, 4, 0}, {0, -1, 0}, -1, {}},
+      {"onto an upright capsule's top", &upright, {0, 4, 0}, {0, -1, 0}, 4 - 1.25f - kRadius, {0, 1, 0}},
+      {"into its side", &upright, {4, 0.5f, 0}, {-1, 0, 0}, 4 - 0.25f - kRadius, {1, 0, 0}},
+      {"onto a lying capsule's side", &lying, {0.9f, 4, 0}, {0, -1, 0}, 4 - 0.25f - kRadius, {0, 1, 0}},
+      {"past its end", &lying, {1.6f, 4, 0}, {0, -1, 0}, -1, {}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SphereCastHit hit;
+    SphereCast result = castSphere(*c.shape, pose, c.from, c.direction, 10, kRadius, hit);
+    ASSERT_EQ(result, c.distance >= 0 ? SphereCast::Hit : SphereCast::Miss);
+    if (c.distance < 0) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_GT(hit.normal.dot(c.normal), 0.9999f);
+  }
+}
+
+TEST(SphereCast, LeavesShapesItDoesNotKnowToBullet) {
+  btConvexHullShape hull;
+  hull.addPoint({0, 0, 0});
+  hull.addPoint({1, 0, 0});
+  hull.addPoint({0, 1, 0});
+  SphereCastHit hit;
+  EXPECT_EQ(castSphere(hull, at({0, 0, 0}), {0, 3, 0}, {0, -1, 0}, 5, kRadius, hit), SphereCast::NotExact);
+}
+
+// Bullet's sweep of one shape, for comparison: it stops within a millimetre of the contact.
+bool bulletSweep(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+                 float radius, float& fraction, btVector3& normal) {
+  btSphereShape sphere(radius);
+  btCollisionObject object;
+  object.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+  object.setWorldTransform(pose);
+  btCollisionWorld::ClosestConvexResultCallback result(from, to);
+  btCollisionWorld::objectQuerySingle(&sphere, at(from), at(to), &object, &shape, pose, result, 0.0f);
+  fraction = result.m_closestHitFraction;
+  normal = result.m_hitNormalWorld.normalized();
+  return result.hasHit();
+}
+
+TEST(SphereCast, AgreesWithBulletsSweepOnRandomBoxesBallsAndCapsules) {
+  std::mt19937 random(18);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  btBoxShape slab = box({3, 0.5f, 2});
+  btBoxShape block = box({0.4f, 0.4f, 0.4f});
+  btSphereShape ball(0.6f);
+  btCapsuleShapeZ capsule(0.3f, 1.5f);
+  const btCollisionShape* shapes[] = {&slab, &block, &ball, &capsule};
+  int hits = 0, edges = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const btCollisionShape& shape = *shapes[i % 4];
+    btQuaternion turn(btVector3(unit(random), unit(random), unit(random)).normalized(), unit(random) * 3.0f);
+    btTransform pose = at({unit(random), unit(random), unit(random)}, turn);
+    btVector3 from = btVector3(unit(random), unit(random), unit(random)) * 4.0f;
+    // Towards a point near the shape, so that most cases hit, many of them near edges.
+    btVector3 towards = pose.getOrigin() + btVector3(unit(random), unit(random), unit(random)) * 2.0f;
+    btVector3 direction = (towards - from).normalized();
+    float length = 8.0f, radius = 0.1f + 0.4f * (unit(random) + 1.0f);
+    SphereCastHit hit;
+    SphereCast exact = castSphere(shape, pose, from, direction, length, radius, hit);
+    float fraction = 0;
+    btVector3 normal;
+    bool bullet = bulletSweep(shape, pose, from, from + direction * length, radius, fraction, normal);
+    SCOPED_TRACE(i);
+    // Started overlapping: each has its own guess of the way out.
+    if ((bullet && fraction == 0.0f) || (exact == SphereCast::Hit && hit.distance == 0.0f)) continue;
+    if (!bullet) {
+      // Bullet's sweep misses only what the exact cast misses or grazes.
+      if (exact == SphereCast::Hit) {
+        EXPECT_LT(std::fabs(hit.normal.dot(direction)), 0.05f);
+      }
+      continue;
+    }
+    if (exact == SphereCast::Miss) {
+      // Bullet counts a pass within a millimetre as a touch: a hair larger sphere must hit.
+      EXPECT_EQ(castSphere(shape, pose, from, direction, length, radius + 1.5e-3f, hit), SphereCast::Hit);
+      continue;
+    }
+    ++hits;
+    // Bullet stops within a millimetre of the contact (measured along the normal), never after it.
+    float approach = std::max(0.05f, -hit.normal.dot(direction));
+    EXPECT_GE(hit.distance, fraction * length - 2e-4f / approach);
+    EXPECT_LE(hit.distance, fraction * length + 1.5e-3f / approach);
+    if (hit.normal.dot(normal) < 0.999f) ++edges;
+    EXPECT_GT(hit.normal.dot(normal), 0.99f);
+  }
+  EXPECT_GT(hits, 1500);
+  EXPECT_LT(edges, hits / 10);
+}
+
+}  // namespace
+}  // namespace airtime
