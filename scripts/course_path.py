@@ -118,3 +118,28 @@ def ground(bounds, tile=80.0, far=1500.0, name="ground_tile", cut=None):
 def clear_of(points, x, z, distance):
     """Whether (x, z) is at least `distance` metres from every point of the road's middle."""
     return all(math.hypot(x - px, z - pz) >= distance for px, pz in points)
+
+
+# Furniture every course lays the same way.
+
+def kicker(path, ahead, label):
+    """A kicker in the middle of the road with a cone either side of its foot."""
+    path.place("kicker", ahead, label=label)
+    for side in (-1, 1):
+        path.place("cone", ahead - 2, side * 4.2, label=f"{label} Cone {side}")
+
+
+def arrow(path, right_turn, label):
+    """A sign beside the road just before the turn, on its outside, facing the car, its chevrons pointing the
+    way (further on, a banked turn's high outer edge would hide it)."""
+    path.place("arrow_sign" if right_turn else "arrow_sign_left", 4, -8 if right_turn else 8, label=label)
+
+
+def turn_barriers(path, right_turn, radius, label):
+    """Barriers round the outside of the turn the road is about to take, along its outer circle."""
+    side = 1 if right_turn else -1
+    outer = radius + 8.5
+    for k, deg in enumerate((30, 45, 60)):
+        a = math.radians(deg)
+        path.place("barrier", outer * math.sin(a), side * (radius - outer * math.cos(a)), turn=90 + side * deg,
+                   label=f"{label} Barrier {k}")

@@ -22,7 +22,7 @@ Run from the repository root after scripts/make_level_pieces.py: python3 scripts
 import math
 import random
 
-from course_path import Path, clear_of, ground
+from course_path import Path, arrow, clear_of, ground, kicker, turn_barriers
 from level_scene import VEHICLE_LAYER_MASK, level_scene, piece, write_level
 
 SPAWN = [0, 1.0, -15]
@@ -35,27 +35,6 @@ LANDING_LENGTH = 19.8 * BIG
 LANDING_HEIGHT = 2.5 * BIG
 LANDING_SLOPE = math.radians(8)
 FALL_LIMIT = -8.0               # below the rims, above the river
-
-
-def kicker(path, ahead, label):
-    path.place("kicker", ahead, label=label)
-    for side in (-1, 1):
-        path.place("cone", ahead - 2, side * 4.2, label=f"{label} Cone {side}")
-
-
-def arrow(path, right_turn, label):
-    """A sign beside the road just before the turn, on its outside, facing the car, its chevrons pointing the
-    way (further on, a banked turn's high outer edge would hide it)."""
-    path.place("arrow_sign" if right_turn else "arrow_sign_left", 4, -8 if right_turn else 8, label=label)
-
-
-def turn_barriers(path, right_turn, radius, label):
-    side = 1 if right_turn else -1
-    outer = radius + 8.5
-    for k, deg in enumerate((30, 45, 60)):
-        a = math.radians(deg)
-        path.place("barrier", outer * math.sin(a), side * (radius - outer * math.cos(a)), turn=90 + side * deg,
-                   label=f"{label} Barrier {k}")
 
 
 def look_at(camera, target):

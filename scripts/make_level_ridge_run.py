@@ -15,7 +15,7 @@ import math
 import random
 
 import scene_json
-from course_path import Path, clear_of, ground
+from course_path import Path, arrow, clear_of, ground, kicker, turn_barriers
 from level_scene import level_scene, piece, write_level
 
 SPAWN = [0, 1.0, -15]
@@ -23,13 +23,6 @@ KICKER_LENGTH = 4.0
 JUMP_LENGTH = 9.3      # jump_ramp: from its foot to its lip
 LANDING_GAP = 9.0      # from the jump's lip to the landing ramp's deck
 LANDING_LENGTH = 19.8  # landing_ramp: deck and slope
-
-
-def kicker(path, ahead, label):
-    """A kicker in the middle of the road with a cone either side of its foot."""
-    path.place("kicker", ahead, label=label)
-    for side in (-1, 1):
-        path.place("cone", ahead - 2, side * 4.2, label=f"{label} Cone {side}")
 
 
 def big_jump(path, ahead, label):
@@ -40,22 +33,6 @@ def big_jump(path, ahead, label):
     for side in (-1, 1):
         for k, along in enumerate((4, 12)):
             path.place("barrier", landing + along, side * 6.5, turn=90, label=f"{label} Barrier {side} {k}")
-
-
-def arrow(path, right_turn, label):
-    """A sign beside the road just before the turn, on its outside, facing the car, its chevrons pointing the
-    way (further on, a banked turn's high outer edge would hide it)."""
-    path.place("arrow_sign" if right_turn else "arrow_sign_left", 4, -8 if right_turn else 8, label=label)
-
-
-def turn_barriers(path, right_turn, radius, label):
-    """Barriers round the outside of the turn the road is about to take, along its outer circle."""
-    side = 1 if right_turn else -1
-    outer = radius + 8.5
-    for k, deg in enumerate((30, 45, 60)):
-        a = math.radians(deg)
-        path.place("barrier", outer * math.sin(a), side * (radius - outer * math.cos(a)), turn=90 + side * deg,
-                   label=f"{label} Barrier {k}")
 
 
 def course():
