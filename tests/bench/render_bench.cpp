@@ -67,6 +67,7 @@ void renderedFrame(benchmark::State& state, const std::string& scene) {
     glFinish();
   }
   state.counters["drawCalls"] = renderer.drawCalls();
+  state.counters["triangles"] = renderer.triangles();
   engine.removeSystem(renderer);
 }
 

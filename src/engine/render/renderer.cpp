@@ -170,6 +170,7 @@ void Renderer::resize(int width, int height) {
 
 void Renderer::render() {
   drawCalls_ = 0;
+  triangles_ = 0;
   if (!ok()) return;
   SDL_GL_MakeCurrent(window_, context_);
   // The window's events go to the input source; the size is read here instead.
@@ -258,11 +259,14 @@ void Renderer::drawSky(const FrameLighting& lighting) {
   glUniform1f(program->disc, 0.0f);
   glDisable(GL_BLEND);
   skyDome_->draw();
+  triangles_ += skyDome_->indexCount() / 3;
   const auto& sun = lighting.block.towardsSun;
   glUniform1f(program->disc, 1.0f);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  dynamicMesh(sunDisc({sun[0], sun[1], sun[2]}, std::acos(std::clamp(sun[3], -1.0f, 1.0f)) * kRad2Deg)).draw();
+  const GpuMesh& disc = dynamicMesh(sunDisc({sun[0], sun[1], sun[2]}, std::acos(std::clamp(sun[3], -1.0f, 1.0f)) * kRad2Deg));
+  disc.draw();
+  triangles_ += disc.indexCount() / 3;
   glDepthFunc(GL_LESS);
   drawCalls_ += 2;
 }
@@ -407,6 +411,7 @@ void Renderer::draw(const DrawItem& item) {
   }
   item.mesh->draw();
   ++drawCalls_;
+  triangles_ += item.mesh->indexCount() / 3;
 }
 
 const GpuMesh& Renderer::dynamicMesh(const VertexData& data) {

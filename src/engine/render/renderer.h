@@ -62,6 +62,8 @@ class Renderer final : public EngineSystem {
   int height() const { return height_; }
   // Draw calls of the last frame drawn.
   int drawCalls() const { return drawCalls_; }
+  // Triangles the last frame drew, the sky and text included.
+  int triangles() const { return triangles_; }
   // Mesh uploads since the window opened (a changed mesh goes up again).
   int meshUploads() const { return meshes_.uploads(); }
   // Follows a resized window.
@@ -103,6 +105,7 @@ class Renderer final : public EngineSystem {
   bool programWarned_ = false;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;
+  int triangles_ = 0;
   bool gles_ = false;
   std::string error_;
   MeshCache meshes_;

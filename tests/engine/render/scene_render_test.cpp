@@ -129,15 +129,19 @@ TEST_F(SceneRender, LeavesOutWhatIsOutOfViewAndDrawsWhatIsPartlyInIt) {
     surface.primitive = PrimitiveKind::Box;
     surface.setMaterial(unlit(kRed));
   };
+  draw();
+  int groundTriangles = renderer().triangles();
   box({6.9f, 1, 0});  // from x = 6.4 to 7.4, across the picture's right edge at x = 6.67
   draw();
   int drawn = renderer().drawCalls();
+  EXPECT_EQ(renderer().triangles(), groundTriangles + 12) << "a box's six faces";
   EXPECT_TRUE(screenPixel(kWidth - 1, kHeight / 2).red()) << "the part in view is drawn";
   box({20, 1, 0});      // beside the view
   box({0, 15, 0});      // behind the camera
   box({0, -1200, 0});   // beyond the far plane
   draw();
   EXPECT_EQ(renderer().drawCalls(), drawn);
+  EXPECT_EQ(renderer().triangles(), groundTriangles + 12);
   EXPECT_TRUE(screenPixel(kWidth - 1, kHeight / 2).red());
 }
 
