@@ -137,8 +137,8 @@ def level_scene(name, next_level, spawn, heading, course, finish, sun=None, envi
     through it being the gate's +z; sun = [pitch, yaw] of the sunlight's direction; environment = the
     Environment's own fields (sky and light colours, fog distances)."""
     x, y, z = spawn
-    back = forward(heading)
-    camera_at = [x - 12 * back[0], y + 9, z - 12 * back[2]]
+    ahead = forward(heading)
+    camera_at = [x - 12 * ahead[0], y + 9, z - 12 * ahead[2]]
     nodes = [
         {"id": "hub", "name": "Control Hub", "components": [
             {"type": "ControlScript", "vehicles": ["@templates/rwd_car.json"], "mainCam": "cam",
