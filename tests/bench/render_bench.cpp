@@ -62,6 +62,9 @@ void renderedFrame(benchmark::State& state, const std::string& scene) {
   engine.input().setTouchAxis("Accel", 1.0f);
   for (int i = 0; i < 120; ++i) engine.runFrame(1.0 / 60.0);
   if (state.range(0) != 0) addEffects(engine.world());
+  // The warm-up frames are still queued in the rasteriser until something waits for them; without this the
+  // first timed frame would pay for them all.
+  glFinish();
   for (auto _ : state) {
     engine.runFrame(1.0 / 60.0);
     glFinish();
