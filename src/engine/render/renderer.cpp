@@ -137,6 +137,7 @@ Renderer::~Renderer() {
   if (context_ != nullptr) {
     SDL_GL_MakeCurrent(window_, context_);
     meshes_.clear();
+    staticBatches_.clear();
     textures_.clear();
     dynamic_.clear();
     programs_.reset();
@@ -200,6 +201,7 @@ void Renderer::render() {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  staticBatches_.update(world_);
   currentProgram_ = 0;
   for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(*cameras[i], i == 0);
   glBindVertexArray(0);
@@ -271,80 +273,103 @@ void Renderer::drawSky(const FrameLighting& lighting) {
   drawCalls_ += 2;
 }
 
+void Renderer::surfaceOf(const Material* material, Color ownColor, DrawItem& item) {
+  if (material != nullptr) {
+    item.color = material->color();
+    item.texture = material->mainTexture();
+    item.blend = material->blendMode;
+    if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
+    item.unlit = material->getFloat("_Unlit") >= 0.5f;
+    item.water = material->shader == MaterialShader::Water;
+    item.uvScale = material->textureScale;
+    item.uvOffset = material->textureOffset;
+  } else {
+    item.color = ownColor;
+  }
+  if (quality_ == 0 && item.texture != nullptr && item.blend == BlendMode::Opaque) {
+    item.color = item.color * textures_.averageColor(*item.texture);
+    item.texture = nullptr;
+  }
+}
+
 void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
-  // Texts are laid out once every glyph the camera's texts need is in the atlas: a glyph added later would
-  // replace the atlas texture (and might grow it) under the texts laid out before it.
-  std::vector<const TextMesh*> texts;
   Vector3 eye = camera.node().position(), forward = camera.node().forward();
   auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
   ViewVolume volume(multiply(projectionMatrix(camera), viewMatrix(camera)));
-  world_.forEachLiveComponent([&](Component& c) {
-    const Node& node = c.node();
-    if (!camera.drawsLayer(node.layer())) return true;
-    if (auto* renderer = dynamic_cast<MeshRenderer*>(&c)) {
-      if (node.getComponent<TextMesh>() != nullptr) return true;  // the text is its surface
-      DrawItem item;
-      Vector3 localMin{-0.5f, -0.5f, -0.5f}, localMax{0.5f, 0.5f, 0.5f};
-      auto* filter = node.getComponent<MeshFilter>();
-      if (filter != nullptr && filter->mesh() != nullptr) {
-        item.mesh = &meshes_.mesh(*filter->mesh());
-        item.model = nodeMatrix(node);
-        localMin = filter->mesh()->bounds().min;
-        localMax = filter->mesh()->bounds().max;
-      } else {
-        item.mesh = &meshes_.primitive(renderer->primitive, renderer->axis);
-        item.model = primitiveMatrix(*renderer);
-        // The box's edges in world metres, the node's scale included, so a stretched tile keeps its texture's size.
-        const Matrix& m = item.model;
-        item.boxSize = {Vector3{m[0], m[1], m[2]}.magnitude(), Vector3{m[4], m[5], m[6]}.magnitude(),
-                        Vector3{m[8], m[9], m[10]}.magnitude()};
-      }
-      if (const Material* material = renderer->material()) {
-        item.color = material->color();
-        item.texture = material->mainTexture();
-        item.blend = material->blendMode;
-        if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
-        item.unlit = material->getFloat("_Unlit") >= 0.5f;
-        item.water = material->shader == MaterialShader::Water;
-        item.uvScale = material->textureScale;
-        item.uvOffset = material->textureOffset;
-      } else {
-        item.color = renderer->color;
-      }
-      if (quality_ == 0 && item.texture != nullptr && item.blend == BlendMode::Opaque) {
-        item.color = item.color * textures_.averageColor(*item.texture);
-        item.texture = nullptr;
-      }
-      WorldBox box = worldBox(item.model, localMin, localMax);
-      if (!volume.mayShow(box)) return true;
-      item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center)) : distanceToBox(box, eye);
-      items.push_back(item);
-    } else if (auto* text = dynamic_cast<TextMesh*>(&c)) {
-      GlyphAtlas* atlas = text->text.empty() ? nullptr : glyphs();
-      if (atlas == nullptr) return true;
-      for (char32_t ch : decodeUtf8(text->text))
-        if (ch != U'\n' && ch != U'\r') atlas->glyph(ch);
-      texts.push_back(text);
-    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
-      if (particles->particles().empty()) return true;
-      const Material* material = particles->material.get();
-      DrawItem item;
-      item.color = particles->startColor * (material != nullptr ? material->color() : Color::white());
-      item.mesh = &dynamicMesh(particleQuads(*particles, camera.node().right(), camera.node().up(), Color::white()));
-      item.texture = material != nullptr && material->mainTexture() != nullptr ? material->mainTexture()
-                     : quality_ > 0                                           ? softSprite_.get()
-                                                                              : nullptr;
-      item.blend = material != nullptr ? material->blendMode : BlendMode::Additive;
-      if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
-      item.unlit = true;
-      item.order = depthOf(particles->particles().front().position);
-      items.push_back(item);
-    } else if (auto* projector = dynamic_cast<Projector*>(&c)) {
-      if (quality_ == 0) return true;
+
+  staticBatches_.forEachBatch([&](const StaticBatches::Batch& batch) {
+    if (!camera.drawsLayer(batch.layer)) return;
+    WorldBox box{(batch.min + batch.max) * 0.5f, (batch.max - batch.min) * 0.5f};
+    if (!volume.mayShow(box)) return;
+    DrawItem item;
+    item.mesh = &batch.mesh;
+    surfaceOf(batch.material, Color::white(), item);
+    item.order = distanceToBox(box, eye);
+    items.push_back(item);
+  });
+
+  for (MeshRenderer* renderer : staticBatches_.loose()) {
+    const Node& node = renderer->node();
+    if (!camera.drawsLayer(node.layer())) continue;
+    if (node.getComponent<TextMesh>() != nullptr) continue;  // the text is its surface
+    DrawItem item;
+    Vector3 localMin{-0.5f, -0.5f, -0.5f}, localMax{0.5f, 0.5f, 0.5f};
+    auto* filter = node.getComponent<MeshFilter>();
+    if (filter != nullptr && filter->mesh() != nullptr) {
+      item.mesh = &meshes_.mesh(*filter->mesh());
+      item.model = nodeMatrix(node);
+      localMin = filter->mesh()->bounds().min;
+      localMax = filter->mesh()->bounds().max;
+    } else {
+      item.mesh = &meshes_.primitive(renderer->primitive, renderer->axis);
+      item.model = primitiveMatrix(*renderer);
+      // The box's edges in world metres, the node's scale included, so a stretched tile keeps its texture's size.
+      const Matrix& m = item.model;
+      item.boxSize = {Vector3{m[0], m[1], m[2]}.magnitude(), Vector3{m[4], m[5], m[6]}.magnitude(),
+                      Vector3{m[8], m[9], m[10]}.magnitude()};
+    }
+    surfaceOf(renderer->material(), renderer->color, item);
+    WorldBox box = worldBox(item.model, localMin, localMax);
+    if (!volume.mayShow(box)) continue;
+    item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center)) : distanceToBox(box, eye);
+    items.push_back(item);
+  }
+
+  // Texts are laid out once every glyph the camera's texts need is in the atlas: a glyph added later would
+  // replace the atlas texture (and might grow it) under the texts laid out before it.
+  std::vector<const TextMesh*> texts;
+  for (TextMesh* text : world_.liveComponents<TextMesh>()) {
+    if (!camera.drawsLayer(text->node().layer())) continue;
+    GlyphAtlas* atlas = text->text.empty() ? nullptr : glyphs();
+    if (atlas == nullptr) continue;
+    for (char32_t ch : decodeUtf8(text->text))
+      if (ch != U'\n' && ch != U'\r') atlas->glyph(ch);
+    texts.push_back(text);
+  }
+
+  for (ParticleSystem* particles : world_.liveComponents<ParticleSystem>()) {
+    if (!camera.drawsLayer(particles->node().layer()) || particles->particles().empty()) continue;
+    const Material* material = particles->material.get();
+    DrawItem item;
+    item.color = particles->startColor * (material != nullptr ? material->color() : Color::white());
+    item.mesh = &dynamicMesh(particleQuads(*particles, camera.node().right(), camera.node().up(), Color::white()));
+    item.texture = material != nullptr && material->mainTexture() != nullptr ? material->mainTexture()
+                   : quality_ > 0                                           ? softSprite_.get()
+                                                                            : nullptr;
+    item.blend = material != nullptr ? material->blendMode : BlendMode::Additive;
+    if (item.blend == BlendMode::Cutout) item.cutoff = material->getFloat("_Cutoff");
+    item.unlit = true;
+    item.order = depthOf(particles->particles().front().position);
+    items.push_back(item);
+  }
+
+  if (quality_ > 0) {
+    for (Projector* projector : world_.liveComponents<Projector>()) {
+      if (!camera.drawsLayer(projector->node().layer())) continue;
       const Material* material = projector->material.get();
       std::optional<VertexData> quad =
           projectedQuad(*projector, world_.physics(), material != nullptr ? material->color() : Color::white());
-      if (!quad) return true;
+      if (!quad) continue;
       DrawItem item;
       item.mesh = &dynamicMesh(*quad);
       item.texture = material != nullptr && material->mainTexture() != nullptr ? material->mainTexture()
@@ -356,8 +381,7 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
       item.order = depthOf(quad->vertices.front().position);
       items.push_back(item);
     }
-    return true;
-  });
+  }
 
   for (const TextMesh* text : texts) {
     const Node& node = text->node();

@@ -22,6 +22,7 @@
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/shader_programs.h"
+#include "engine/render/static_batches.h"
 #include "engine/render/texture_cache.h"
 #include "platform/render.h"
 
@@ -86,6 +87,8 @@ class Renderer final : public EngineSystem {
   bool buildPrograms(const char* preamble);
   void drawCamera(Camera& camera, bool first);
   void collect(Camera& camera, std::vector<DrawItem>& items);
+  // How a surface of this material (or of its own colour, without one) is drawn at this frame's quality.
+  void surfaceOf(const Material* material, Color ownColor, DrawItem& item);
   void draw(const DrawItem& item);
   void drawSky(const FrameLighting& lighting);
   // Geometry made this pass (particles, text, projected quads), in buffers reused from pass to pass.
@@ -109,6 +112,7 @@ class Renderer final : public EngineSystem {
   bool gles_ = false;
   std::string error_;
   MeshCache meshes_;
+  StaticBatches staticBatches_;
   TextureCache textures_;
   std::vector<std::unique_ptr<GpuMesh>> dynamic_;
   std::size_t dynamicUsed_ = 0;

@@ -375,6 +375,104 @@ TEST_F(SceneRender, MeshChangedOrReplacedAtRunTimeIsUploadedAgain) {
   EXPECT_TRUE(at(3, 0).white());
 }
 
+// --- Standing scenery, drawn in batches ---
+
+class StandingScenery : public SceneRender {
+ protected:
+  Node& box(Vector3 at, const std::shared_ptr<Material>& material, Color own = Color::white()) {
+    Node& node = world().createNode("Box");
+    node.setPosition(at);
+    auto& surface = node.addComponent<MeshRenderer>();
+    surface.color = own;
+    if (material) surface.setMaterial(material);
+    return node;
+  }
+};
+
+TEST_F(StandingScenery, SurfacesOfOneMaterialOrOfTheirOwnColoursShareADrawCall) {
+  topCamera();
+  ground();
+  draw();
+  int alone = renderer().drawCalls();
+  auto red = unlit(kRed);
+  for (int i = 0; i < 5; ++i) box({-4.0f + i, 0.5f, -2}, red);
+  draw();
+  EXPECT_EQ(renderer().drawCalls(), alone + 1) << "five boxes of one material";
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(at(-4.0f + i, -2).red()) << i;
+
+  // Without a material each keeps its own colour, in one more call for all of them.
+  box({-3, 0.5f, 2}, nullptr, kRed);
+  box({3, 0.5f, 2}, nullptr, Color{0, 0, 1, 1});
+  draw();
+  EXPECT_EQ(renderer().drawCalls(), alone + 2);
+  EXPECT_GT(at(-3, 2).r, 100);
+  EXPECT_LT(at(-3, 2).b, 60);
+  EXPECT_GT(at(3, 2).b, 100);
+  EXPECT_LT(at(3, 2).r, 60);
+}
+
+TEST_F(StandingScenery, WhatMovesGoesAwayComesBackOrChangesIsDrawnAsItIsNow) {
+  topCamera();
+  ground();
+  auto red = unlit(kRed);
+  Node& moving = box({-3, 0.5f, 0}, red);
+  Node& hidden = box({0, 0.5f, 3}, red);
+  Node& recoloured = box({3, 0.5f, 0}, unlit(kRed));
+  draw();
+  ASSERT_TRUE(at(-3, 0).red());
+  ASSERT_TRUE(at(0, 3).red());
+  ASSERT_TRUE(at(3, 0).red());
+
+  moving.setPosition({-3, 0.5f, -3});
+  hidden.setActive(false);
+  recoloured.getComponent<MeshRenderer>()->material()->setColor(Color{0, 0, 1, 1});
+  draw();
+  EXPECT_TRUE(at(-3, 0).white()) << "where the moved box was";
+  EXPECT_TRUE(at(-3, -3).red()) << "where it is now";
+  EXPECT_TRUE(at(0, 3).white()) << "the inactive box";
+  EXPECT_TRUE(at(3, 0).blue()) << "the new colour of its material";
+
+  hidden.setActive(true);
+  world().destroy(moving);
+  runFrames(1);  // destruction happens at the end of a frame
+  draw();
+  EXPECT_TRUE(at(0, 3).red()) << "active again";
+  EXPECT_TRUE(at(-3, -3).white()) << "destroyed";
+
+  // A material that turns transparent is drawn blended from then on.
+  recoloured.getComponent<MeshRenderer>()->material()->blendMode = BlendMode::Transparent;
+  recoloured.getComponent<MeshRenderer>()->material()->setColor(Color{0, 0, 1, 0.5f});
+  draw();
+  Pixel mixed = at(3, 0);
+  EXPECT_GT(mixed.r, 100);
+  EXPECT_GT(mixed.b, 200);
+}
+
+TEST_F(StandingScenery, ABigMeshIsDrawnOnlyWhereTheViewReachesIt) {
+  topCamera();
+  // A 480 m square of 4 m quads round the camera: 28,800 triangles, of which the 13 m picture needs few.
+  Node& node = world().createNode("Terrain");
+  node.addComponent<MeshRenderer>().setMaterial(unlit(kRed));
+  Mesh& mesh = node.addComponent<MeshFilter>().createMesh();
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  const int quads = 120;
+  for (int i = 0; i <= quads; ++i)
+    for (int j = 0; j <= quads; ++j) vertices.push_back({-240.0f + 4.0f * i, 0, -240.0f + 4.0f * j});
+  for (int i = 0; i < quads; ++i)
+    for (int j = 0; j < quads; ++j) {
+      int a = i * (quads + 1) + j, b = a + quads + 1;
+      triangles.insert(triangles.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+  mesh.setVertices(vertices);
+  ASSERT_TRUE(mesh.setTriangles(triangles));
+  draw();
+  EXPECT_TRUE(at(0, 0).red());
+  EXPECT_TRUE(at(6, 4).red());
+  EXPECT_GT(renderer().triangles(), 0);
+  EXPECT_LT(renderer().triangles(), quads * quads * 2 / 8) << "the cells out of view are left out";
+}
+
 // --- Text ---
 
 TEST(GlyphAtlasTest, TheGuiFontHasTheGameTextsGlyphsAndGrowsForMore) {
