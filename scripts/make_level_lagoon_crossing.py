@@ -195,7 +195,7 @@ def palm(position, yaw, lean, label):
                                "_Color": "#3f9440" if k % 2 else "#5aad3c"}]} for k in range(6)]
     crown = {"name": "Crown", "position": [0, trunk_height, 0], "children": fronds + [
         {"name": "Coconuts", "position": [0, -0.35, 0], "components": [
-            {"type": "MeshRenderer", "primitive": "Sphere", "size": [0.9, 0.6, 0.9], "_Color": "#6a4a22"}]}]}
+            {"type": "MeshRenderer", "primitive": "Box", "size": [0.8, 0.55, 0.8], "_Color": "#6a4a22"}]}]}
     trunk = {"name": "Trunk", "position": [0, trunk_height / 2, 0], "components": [
         {"type": "BoxCollider", "size": [0.5, trunk_height, 0.5]},
         {"type": "MeshRenderer", "primitive": "Cylinder", "size": [0.5, trunk_height, 0.5], "_Color": "#9a7a52"}]}
