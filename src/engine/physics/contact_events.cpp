@@ -1,6 +1,7 @@
 #include "engine/physics/contact_events.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
@@ -68,13 +69,24 @@ void sendContact(Collider& self, Collider& other, const std::vector<ContactPoint
 
 }  // namespace
 
-std::vector<ContactEvents::Touch> ContactEvents::collect(btDispatcher& dispatcher) const {
-  std::vector<Touch> touches;
+std::size_t ContactEvents::PairHash::operator()(const Pair& p) const {
+  std::hash<const void*> h;
+  return h(p.first) * 31u + h(p.second);
+}
+
+ContactEvents::Pair ContactEvents::pairOf(const Collider* a, const Collider* b) {
+  return std::less<const Collider*>()(a, b) ? Pair{a, b} : Pair{b, a};
+}
+
+void ContactEvents::collect(btDispatcher& dispatcher, std::vector<Touch>& touches) {
+  recycle(touches);
+  index_.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     auto* link0 = static_cast<const ObjectLink*>(manifold->getBody0()->getUserPointer());
     auto* link1 = static_cast<const ObjectLink*>(manifold->getBody1()->getUserPointer());
     if (!link0 || !link1) continue;
+    std::size_t last = touches.size();  // the points of a manifold mostly belong to one pair
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchDistance) continue;
@@ -83,20 +95,34 @@ std::vector<ContactEvents::Touch> ContactEvents::collect(btDispatcher& dispatche
       if (!a || !b || a == b) continue;
       // A trigger on a body does not report the body's own colliders.
       if (a->attachedRigidBody() && a->attachedRigidBody() == b->attachedRigidBody()) continue;
-      auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) {
-        return (t.a.get() == a && t.b.get() == b) || (t.a.get() == b && t.b.get() == a);
-      });
-      if (it == touches.end()) {
-        touches.push_back({a, b, {}});
-        it = touches.end() - 1;
+      Pair pair = pairOf(a, b);
+      if (last == touches.size() || pairOf(touches[last].a.get(), touches[last].b.get()) != pair) {
+        auto [at, added] = index_.try_emplace(pair, touches.size());
+        if (added) touches.push_back({a, b, takeSpareContacts()});
+        last = at->second;
       }
-      bool flipped = it->a.get() != a;
+      Touch* touch = &touches[last];
+      bool flipped = touch->a.get() != a;
       Vector3 normal = fromBt(point.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);  // towards a
       Vector3 where = fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      it->contacts.push_back({where, normal, it->a.get(), it->b.get()});
+      touch->contacts.push_back({where, normal, touch->a.get(), touch->b.get()});
     }
   }
-  return touches;
+}
+
+void ContactEvents::recycle(std::vector<Touch>& touches) {
+  for (Touch& t : touches) {
+    t.contacts.clear();
+    spareContacts_.push_back(std::move(t.contacts));
+  }
+  touches.clear();
+}
+
+std::vector<ContactPoint> ContactEvents::takeSpareContacts() {
+  if (spareContacts_.empty()) return {};
+  std::vector<ContactPoint> spare = std::move(spareContacts_.back());
+  spareContacts_.pop_back();
+  return spare;
 }
 
 void ContactEvents::send(const Touch& touch, int phase) {
@@ -120,21 +146,25 @@ void ContactEvents::send(const Touch& touch, int phase) {
 }
 
 void ContactEvents::dispatch(btDispatcher& dispatcher) {
-  std::vector<Touch> current = collect(dispatcher);
+  std::vector<Touch> current;
+  current.swap(scratch_);
+  collect(dispatcher, current);
   std::vector<Touch> previous;
   previous.swap(previous_);
-  auto samePair = [](const Touch& x, const Touch& y) {
-    return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
-  };
+  // index_ holds the current pairs; these are the previous ones.
+  previousIndex_.clear();
+  for (const Touch& touch : previous) previousIndex_.insert(pairOf(touch.a.get(), touch.b.get()));
   for (const Touch& touch : current) {
-    bool before = std::any_of(previous.begin(), previous.end(), [&](const Touch& p) { return samePair(p, touch); });
+    bool before = previousIndex_.contains(pairOf(touch.a.get(), touch.b.get()));
     send(touch, before ? kStay : kBegin);
   }
   for (const Touch& touch : previous) {
-    bool still = std::any_of(current.begin(), current.end(), [&](const Touch& c) { return samePair(c, touch); });
+    // A side destroyed since is null and matches nothing now.
+    bool still = touch.a && touch.b && index_.contains(pairOf(touch.a.get(), touch.b.get()));
     if (!still) send(touch, kEnd);
   }
   previous_ = std::move(current);
+  scratch_ = std::move(previous);
 }
 
 void ContactEvents::forget(const Collider& collider) {
