@@ -567,13 +567,15 @@ void BulletPhysics::pushPoses() {
       s.writtenPosition = p;
       s.writtenRotation = q;
     }
-    // Colliders on child nodes may have moved against the body (a steered part).
+    // Colliders on child nodes may have moved against the body (a steered part); those on its own node stay
+    // where the body was built with them (under an unscaled node their pose is their centre).
     btCompoundShape& shape = *s.shape;
     btTransform shift(btQuaternion::getIdentity(), toBt(-b->centerOfMass()));
     bool moved = false;
+    bool fixedOnNode = unscaled(n);
     for (int i = 0; i < shape.getNumChildShapes(); ++i) {
       Collider* c = s.link.children[static_cast<std::size_t>(i)];
-      if (&c->node() == &n && c->center() == Vector3{}) continue;
+      if (&c->node() == &n && (fixedOnNode || c->center() == Vector3{})) continue;
       btTransform t = shift * poseInBody(*c, *b);
       if (!(t == shape.getChildTransform(i))) {
         shape.updateChildTransform(i, t, false);
