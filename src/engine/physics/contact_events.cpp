@@ -34,6 +34,11 @@ bool heard(const Node& node, std::uint8_t hooks) {
   return false;
 }
 
+bool heardByEither(const Collider& a, const Collider& b) {
+  std::uint8_t hooks = a.isTrigger() || b.isTrigger() ? step_hooks::kTrigger : step_hooks::kContact;
+  return heard(receiverOf(a), hooks) || heard(receiverOf(b), hooks);
+}
+
 template <class Call>
 void toLiveComponents(Node& node, const Call& call) {
   std::vector<Ref<Component>> receivers;
@@ -87,6 +92,7 @@ void ContactEvents::collect(btDispatcher& dispatcher, std::vector<Touch>& touche
     auto* link1 = static_cast<const ObjectLink*>(manifold->getBody1()->getUserPointer());
     if (!link0 || !link1) continue;
     std::size_t last = touches.size();  // the points of a manifold mostly belong to one pair
+    Pair unheard{nullptr, nullptr};     // the last pair found that nobody hears
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchDistance) continue;
@@ -96,6 +102,13 @@ void ContactEvents::collect(btDispatcher& dispatcher, std::vector<Touch>& touche
       // A trigger on a body does not report the body's own colliders.
       if (a->attachedRigidBody() && a->attachedRigidBody() == b->attachedRigidBody()) continue;
       Pair pair = pairOf(a, b);
+      // A touch nobody hears is not kept (resting loose bodies make many): a behaviour that comes later to a
+      // pair already touching hears it begin.
+      if (pair == unheard) continue;
+      if (!heardByEither(*a, *b)) {
+        unheard = pair;
+        continue;
+      }
       if (last == touches.size() || pairOf(touches[last].a.get(), touches[last].b.get()) != pair) {
         auto [at, added] = index_.try_emplace(pair, touches.size());
         if (added) touches.push_back({a, b, takeSpareContacts()});
