@@ -1,6 +1,7 @@
 #include "engine/physics/contact_events.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "engine/physics/bullet_convert.h"
@@ -92,21 +93,24 @@ void ContactEvents::collect(btDispatcher& dispatcher, std::vector<Touch>& touche
     auto* link1 = static_cast<const ObjectLink*>(manifold->getBody1()->getUserPointer());
     if (!link0 || !link1) continue;
     std::size_t last = touches.size();  // the points of a manifold mostly belong to one pair
-    Pair unheard{nullptr, nullptr};     // the last pair found that nobody hears
+    // The pairs of this manifold found so far that nobody hears (a body of a few boxes on the ground has a
+    // few), so that their other points are passed over at once.
+    std::array<Pair, 4> unheard{};
+    std::size_t unheardCount = 0;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchDistance) continue;
       Collider* a = link0->colliderAt(point.m_index0);
       Collider* b = link1->colliderAt(point.m_index1);
       if (!a || !b || a == b) continue;
+      Pair pair = pairOf(a, b);
+      if (std::find(unheard.begin(), unheard.begin() + unheardCount, pair) != unheard.begin() + unheardCount) continue;
       // A trigger on a body does not report the body's own colliders.
       if (a->attachedRigidBody() && a->attachedRigidBody() == b->attachedRigidBody()) continue;
-      Pair pair = pairOf(a, b);
       // A touch nobody hears is not kept (resting loose bodies make many): a behaviour that comes later to a
       // pair already touching hears it begin.
-      if (pair == unheard) continue;
       if (!heardByEither(*a, *b)) {
-        unheard = pair;
+        if (unheardCount < unheard.size()) unheard[unheardCount++] = pair;
         continue;
       }
       if (last == touches.size() || pairOf(touches[last].a.get(), touches[last].b.get()) != pair) {
