@@ -40,6 +40,23 @@ bool heardByEither(const Collider& a, const Collider& b) {
   return heard(receiverOf(a), hooks) || heard(receiverOf(b), hooks);
 }
 
+// Where the events of the colliders of one Bullet object go: a body's node for all of its (solid) colliders, or
+// the own object's collider's receiver.
+Node* receiverOf(const ObjectLink& link) {
+  if (link.body) return &link.body->node();
+  return link.collider ? &receiverOf(*link.collider) : nullptr;
+}
+
+// Whether anyone could hear a touch in a manifold between these objects: every point of it has the same two
+// receivers, so a manifold nobody hears is passed over whole.
+bool heardByEither(const ObjectLink& a, const ObjectLink& b) {
+  bool trigger = (a.collider && a.collider->isTrigger()) || (b.collider && b.collider->isTrigger());
+  std::uint8_t hooks = trigger ? step_hooks::kTrigger : step_hooks::kContact;
+  Node* ra = receiverOf(a);
+  Node* rb = receiverOf(b);
+  return (ra && heard(*ra, hooks)) || (rb && heard(*rb, hooks));
+}
+
 template <class Call>
 void toLiveComponents(Node& node, const Call& call) {
   std::vector<Ref<Component>> receivers;
@@ -92,6 +109,7 @@ void ContactEvents::collect(btDispatcher& dispatcher, std::vector<Touch>& touche
     auto* link0 = static_cast<const ObjectLink*>(manifold->getBody0()->getUserPointer());
     auto* link1 = static_cast<const ObjectLink*>(manifold->getBody1()->getUserPointer());
     if (!link0 || !link1) continue;
+    if (!heardByEither(*link0, *link1)) continue;
     std::size_t last = touches.size();  // the points of a manifold mostly belong to one pair
     // The pairs of this manifold found so far that nobody hears (a body of a few boxes on the ground has a
     // few), so that their other points are passed over at once.
