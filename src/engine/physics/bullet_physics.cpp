@@ -557,10 +557,10 @@ void BulletPhysics::pushPoses() {
     Node& n = b->node();
     Vector3 p = n.position();
     Quaternion q = n.rotation();
-    btTransform pose = toBt(p + q * b->centerOfMass(), q);
     if (b->isKinematic()) {
-      s.motion.target = pose;
+      s.motion.target = toBt(p + q * b->centerOfMass(), q);
     } else if (p != s.writtenPosition || q != s.writtenRotation) {
+      btTransform pose = toBt(p + q * b->centerOfMass(), q);
       s.body->setWorldTransform(pose);
       s.body->setInterpolationWorldTransform(pose);
       s.body->activate();
@@ -572,10 +572,13 @@ void BulletPhysics::pushPoses() {
     btCompoundShape& shape = *s.shape;
     btTransform shift(btQuaternion::getIdentity(), toBt(-b->centerOfMass()));
     bool moved = false;
-    bool fixedOnNode = unscaled(n);
+    std::optional<bool> fixedOnNode;  // worked out for the first collider on the node itself
     for (int i = 0; i < shape.getNumChildShapes(); ++i) {
       Collider* c = s.link.children[static_cast<std::size_t>(i)];
-      if (&c->node() == &n && (fixedOnNode || c->center() == Vector3{})) continue;
+      if (&c->node() == &n) {
+        if (!fixedOnNode) fixedOnNode = unscaled(n);
+        if (*fixedOnNode || c->center() == Vector3{}) continue;
+      }
       btTransform t = shift * poseInBody(*c, *b);
       if (!(t == shape.getChildTransform(i))) {
         shape.updateChildTransform(i, t, false);
