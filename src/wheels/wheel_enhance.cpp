@@ -50,8 +50,6 @@ void WheelEnhance::onPhysicsStep() {
   // The capsule turns with the steering and leans with the camber.
   Vector3 angles = node().localEulerAngles();
   angles.y = wheel->steerAngle;
-  node().setLocalEulerAngles(angles);
-  angles = node().localEulerAngles();
   angles.z = roles->camber;
   node().setLocalEulerAngles(angles);
   CapsuleFriction friction = stepFriction(*roles);

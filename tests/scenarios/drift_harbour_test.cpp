@@ -48,8 +48,8 @@ TEST(DriftHarbour, TheRouteDriftsRoundTheDriftFieldAndTheDriftScores) {
   ASSERT_GE(scoreOnLeaving, 0) << "the route never left the drift field";
   EXPECT_GT(longestDrift, 10.0) << "metres of one drift on the field";
   EXPECT_TRUE(namedOnTheStuntLine);
-  // The route's drifts pay about 90 points here (with no drift scoring nothing at all); the mark leaves room
-  // for a recording that slides less.
+  // The route's drifts pay about 55 points here (with no drift scoring nothing at all); the mark leaves a little
+  // room for a recording that slides less.
   EXPECT_GT(scoreOnLeaving, scoreOnArrival + 50.0) << "points the field paid";
 }
 

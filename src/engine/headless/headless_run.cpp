@@ -93,16 +93,13 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options) {
   result.fixedSteps = engine.fixedStepCount();
   for (std::size_t i = 0; i < engine.scene().rootCount(); ++i)
     forEachNode(engine.scene().root(i), [&result](Node&) { ++result.nodes; });
-  result.stateHash = stateHash(engine.scene());
   return result;
 }
 
 nlohmann::json toJson(const HeadlessResult& r) {
   if (!r.loaded) return {{"loaded", false}, {"error", r.error}};
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r.stateHash));
   return {{"loaded", true},          {"scene", r.sceneName}, {"frames", r.frames}, {"gameSeconds", r.gameSeconds},
-          {"fixedSteps", r.fixedSteps}, {"nodes", r.nodes},     {"stateHash", hash}};
+          {"fixedSteps", r.fixedSteps}, {"nodes", r.nodes}};
 }
 
 }  // namespace airtime

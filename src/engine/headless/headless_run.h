@@ -35,7 +35,6 @@ struct HeadlessResult {
   double gameSeconds = 0.0;
   long long fixedSteps = 0;
   std::size_t nodes = 0;
-  std::uint64_t stateHash = 0;
 };
 
 HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options);
@@ -43,6 +42,7 @@ HeadlessResult runHeadless(Engine& engine, const HeadlessOptions& options);
 std::string requestScene(SceneManager& scenes, const std::string& scene);
 
 // A digest of every node's name, activation and pose and every component's fields: equal for equal states.
+// (Asked for by whoever compares states; a run does not spend a whole-scene walk on it.)
 std::uint64_t stateHash(SceneRuntime& scene);
 
 nlohmann::json toJson(const HeadlessResult& result);

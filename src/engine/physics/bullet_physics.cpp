@@ -189,9 +189,28 @@ RigidBody* hostBody(const Collider& c) {
   return body && body->isActiveAndEnabled() ? body : nullptr;
 }
 
+bool unscaled(const Node& node) {
+  for (const Node* n = &node; n; n = n->parent())
+    if (n->localScale() != Vector3::one()) return false;
+  return true;
+}
+
 // A collider's pose in its body's frame (position and rotation, no scale), the body frame being its node's.
+// Under an unscaled body node it is the collider's local poses from its node up to the body's, composed: exact,
+// where going through world poses would wobble by a rounding error as the body turns, and a wobbling child would
+// be rebuilt (and its body kept awake) every step.
 btTransform poseInBody(const Collider& c, const RigidBody& body) {
   Node& bodyNode = body.node();
+  if (unscaled(bodyNode)) {
+    Vector3 position = c.center();
+    Quaternion rotation;
+    const Node* n = &c.node();
+    for (; n && n != &bodyNode; n = n->parent()) {
+      position = n->localPosition() + n->localRotation() * scale(n->localScale(), position);
+      rotation = n->localRotation() * rotation;
+    }
+    if (n) return toBt(position, rotation);
+  }
   Quaternion inverse = bodyNode.rotation().inverse();
   Vector3 center = c.node().transformPoint(c.center());
   return toBt(inverse * (center - bodyNode.position()), inverse * c.node().rotation());
@@ -224,6 +243,7 @@ void BulletPhysics::setGravity(Vector3 gravity) {
   world_->setGravity(toBt(gravity));
   for (RigidBody* b : bodies_)
     if (b->state().body && b->useGravity()) b->state().body->setGravity(toBt(gravity));
+  wakeBodies();
 }
 
 // --- Membership ---
@@ -309,7 +329,10 @@ void BulletPhysics::shapeChangedOf(RigidBody& body) {
 
 void BulletPhysics::removeOwnObject(Collider& collider) {
   Collider::State& s = collider.state();
-  if (s.object) world_->removeCollisionObject(s.object.get());
+  if (s.object) {
+    noteChange(*s.object);
+    world_->removeCollisionObject(s.object.get());
+  }
   s.object.reset();
   if (s.poseWatched && scene_) scene_->unwatchPose(collider.node());
   s.poseWatched = false;
@@ -323,6 +346,7 @@ void BulletPhysics::removeBodyObject(RigidBody& body) {
   // Remember the motion so a rebuilt body carries on as it was.
   s.velocity = fromBt(s.body->getLinearVelocity());
   s.angularVelocity = fromBt(s.body->getAngularVelocity());
+  noteChange(*s.body);
   world_->removeRigidBody(s.body.get());
   s.body.reset();
 }
@@ -358,6 +382,7 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   }
   s.object->setCollisionFlags(flags);
   world_->addCollisionObject(s.object.get(), group, maskOf(group));
+  if (!c.isTrigger()) noteChange(*s.object);
   if (moving) {
     movingObjects_.push_back(&c);
   } else {
@@ -434,15 +459,43 @@ void BulletPhysics::buildBody(RigidBody& body) {
   s.writtenPosition = n.position();
   s.writtenRotation = n.rotation();
   s.body->setUserPointer(&s.link);
-  s.body->setActivationState(DISABLE_DEACTIVATION);
+  // A loose body that has come to rest sleeps until something touches, pushes or moves it (see wakeBodies); a
+  // kinematic one stays awake, so that what rests on it is carried along.
+  s.body->setActivationState(body.isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   int flags = s.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (body.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   s.body->setCollisionFlags(flags);
   int group = body.isKinematic() ? kKinematicGroup : kDynamicGroup;
   world_->addRigidBody(s.body.get(), group, maskOf(group));
+  noteChange(*s.body);
   s.body->setLinearVelocity(toBt(s.velocity));
   s.body->setAngularVelocity(toBt(s.angularVelocity));
   applyBodySettings(body);
+}
+
+void BulletPhysics::wakeBodies() {
+  for (RigidBody* b : bodies_)
+    if (b->state().body) b->state().body->activate();
+}
+
+void BulletPhysics::noteChange(const btCollisionObject& object) {
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+  changes_.push_back(btDbvtVolume::FromMM(low - reach, high + reach));
+}
+
+void BulletPhysics::wakeBodiesNearChanges() {
+  if (changes_.empty()) return;
+  for (RigidBody* b : bodies_) {
+    btRigidBody* body = b->state().body.get();
+    if (!body || body->isActive() || !body->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy& proxy = *body->getBroadphaseHandle();
+    btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    if (std::any_of(changes_.begin(), changes_.end(), [&](const btDbvtVolume& c) { return Intersect(c, box); }))
+      body->activate();
+  }
+  changes_.clear();
 }
 
 void BulletPhysics::rebuildLayout() {
@@ -494,6 +547,7 @@ void BulletPhysics::rebuildLayout() {
 void BulletPhysics::synchronize() {
   if (layoutDirty_) rebuildLayout();
   pushPoses();
+  wakeBodiesNearChanges();
 }
 
 void BulletPhysics::pushPoses() {
@@ -503,29 +557,38 @@ void BulletPhysics::pushPoses() {
     Node& n = b->node();
     Vector3 p = n.position();
     Quaternion q = n.rotation();
-    btTransform pose = toBt(p + q * b->centerOfMass(), q);
     if (b->isKinematic()) {
-      s.motion.target = pose;
+      s.motion.target = toBt(p + q * b->centerOfMass(), q);
     } else if (p != s.writtenPosition || q != s.writtenRotation) {
+      btTransform pose = toBt(p + q * b->centerOfMass(), q);
       s.body->setWorldTransform(pose);
       s.body->setInterpolationWorldTransform(pose);
+      s.body->activate();
       s.writtenPosition = p;
       s.writtenRotation = q;
     }
-    // Colliders on child nodes may have moved against the body (a steered part).
+    // Colliders on child nodes may have moved against the body (a steered part); those on its own node stay
+    // where the body was built with them (under an unscaled node their pose is their centre).
     btCompoundShape& shape = *s.shape;
     btTransform shift(btQuaternion::getIdentity(), toBt(-b->centerOfMass()));
     bool moved = false;
+    std::optional<bool> fixedOnNode;  // worked out for the first collider on the node itself
     for (int i = 0; i < shape.getNumChildShapes(); ++i) {
       Collider* c = s.link.children[static_cast<std::size_t>(i)];
-      if (&c->node() == &n && c->center() == Vector3{}) continue;
+      if (&c->node() == &n) {
+        if (!fixedOnNode) fixedOnNode = unscaled(n);
+        if (*fixedOnNode || c->center() == Vector3{}) continue;
+      }
       btTransform t = shift * poseInBody(*c, *b);
       if (!(t == shape.getChildTransform(i))) {
         shape.updateChildTransform(i, t, false);
         moved = true;
       }
     }
-    if (moved) shape.recalculateLocalAabb();
+    if (moved) {
+      shape.recalculateLocalAabb();
+      s.body->activate();
+    }
   }
   for (Collider* c : movingObjects_) placeOwnObject(*c);
   pushStaticPoses();
@@ -542,8 +605,12 @@ void BulletPhysics::placeOwnObject(Collider& c) {
   btCollisionObject& object = *c.state().object;
   btTransform pose = ownPose(c);
   if (pose == object.getWorldTransform()) return;
+  // Scenery that moves may leave a sleeping body in the air, or press into one, where it was and where it goes.
+  bool scenery = !(object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (scenery) noteChange(object);
   object.setWorldTransform(pose);
   world_->updateSingleAabb(&object);
+  if (scenery) noteChange(object);
 }
 
 void BulletPhysics::applyDamping(float step) {
@@ -558,6 +625,8 @@ void BulletPhysics::applyDamping(float step) {
 void BulletPhysics::refreshMaterials() {
   for (int m = 0; m < dispatcher_->getNumManifolds(); ++m) {
     btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+    // Bullet leaves the contacts between sleeping bodies and scenery alone, and they slept at rest.
+    if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) continue;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       btManifoldPoint& point = manifold->getContactPoint(p);
       Collider* a = colliderOf(manifold->getBody0(), point.m_index0);
@@ -571,6 +640,13 @@ void BulletPhysics::pullPoses() {
   for (RigidBody* b : bodies_) {
     RigidBody::State& s = b->state();
     if (!s.body || b->isKinematic()) continue;
+    // A body that slept through the step did not move: its node is where the last step wrote it, unless
+    // something moved it since.
+    bool slept = !s.body->isActive();
+    bool sleptBefore = s.asleepAtLastPull;
+    s.asleepAtLastPull = slept;
+    if (slept && sleptBefore && b->node().position() == s.writtenPosition && b->node().rotation() == s.writtenRotation)
+      continue;
     if (!isFinite(*s.body)) {
       restoreAtRest(*b);
       continue;
@@ -605,6 +681,8 @@ void BulletPhysics::restoreAtRest(RigidBody& b) {
   s.body->setLinearVelocity(btVector3(0, 0, 0));
   s.body->setAngularVelocity(btVector3(0, 0, 0));
   s.body->clearForces();
+  s.body->forceActivationState(ACTIVE_TAG);
+  s.body->setDeactivationTime(0.0f);
   if (!warnedNotFinite_)
     log::warning("physics: the body of " + inQuotes(n.name()) + " went beyond what floats hold; it is put back at rest");
   warnedNotFinite_ = true;
@@ -626,6 +704,115 @@ void BulletPhysics::physicsStep(float stepSeconds) {
 
 // --- Queries ---
 
+namespace {
+
+// A ray against a box in the box's own axes (slabs): exact, where Bullet's convex ray cast finds hits up to
+// decimetres off beside and on long boxes. Rays starting inside miss, as everywhere.
+bool raycastBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& direction,
+                float length, float& distance, btVector3& normal) {
+  btTransform toLocal = pose.inverse();
+  btVector3 o = toLocal * from;
+  btVector3 d = toLocal.getBasis() * direction;
+  btVector3 half = box.getHalfExtentsWithMargin();
+  float nearest = -1e30f, farthest = 1e30f;
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (std::fabs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > nearest) {
+      nearest = t1;
+      face = i;
+    }
+    farthest = std::min(farthest, t2);
+    if (nearest > farthest) return false;
+  }
+  if (face < 0 || nearest < kStartsInside || nearest > length) return false;
+  btVector3 local(0, 0, 0);
+  local[face] = d[face] > 0 ? -1.0f : 1.0f;
+  distance = nearest;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+
+// The broadphase's walk along a ray, with each object met tested by the filter and then shape by shape: boxes
+// exactly (raycastBox), other shapes with Bullet's test of that shape alone.
+class RayQuery : public btBroadphaseRayCallback {
+ public:
+  RayQuery(const btVector3& from, const btVector3& to, RayFilter& filter) : from_(from), to_(to), filter_(filter) {
+    btVector3 direction = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = direction.dot(to - from);
+    direction_ = direction;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!filter_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        test(*object, *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), i);
+    } else {
+      test(*object, *shape, object->getWorldTransform(), -1);
+    }
+    return true;
+  }
+
+ private:
+  void test(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int child) {
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      ChildRayResult result(filter_, child);
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                      btTransform(btQuaternion::getIdentity(), to_), const_cast<btCollisionObject*>(&object),
+                                      &shape, pose, result);
+      return;
+    }
+    float distance = 0.0f;
+    btVector3 normal;
+    if (!raycastBox(static_cast<const btBoxShape&>(shape), pose, from_, direction_, m_lambda_max, distance, normal))
+      return;
+    float fraction = distance / m_lambda_max;
+    if (fraction >= filter_.m_closestHitFraction) return;
+    btCollisionWorld::LocalShapeInfo info{-1, child};
+    btCollisionWorld::LocalRayResult result(&object, child >= 0 ? &info : nullptr, normal, fraction);
+    filter_.addSingleResult(result, true);
+  }
+
+  // Passes a result on as coming from one child of a compound, as Bullet's own ray test of a compound does.
+  class ChildRayResult : public btCollisionWorld::RayResultCallback {
+   public:
+    ChildRayResult(RayFilter& to, int child) : to_(to), info_{-1, child} {
+      m_closestHitFraction = to.m_closestHitFraction;
+      m_flags = to.m_flags;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      if (info_.m_triangleIndex >= 0) r.m_localShapeInfo = &info_;
+      m_closestHitFraction = to_.addSingleResult(r, normalInWorldSpace);
+      return m_closestHitFraction;
+    }
+
+   private:
+    RayFilter& to_;
+    btCollisionWorld::LocalShapeInfo info_;
+  };
+
+  btVector3 from_;
+  btVector3 to_;
+  btVector3 direction_;
+  RayFilter& filter_;
+};
+
+}  // namespace
+
 bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                             std::uint32_t layerMask, const RigidBody* ignoreBody) {
   hit = {};
@@ -635,7 +822,8 @@ bool BulletPhysics::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
   if (layoutDirty_) rebuildLayout();
   btVector3 from = toBt(origin), to = toBt(origin + d * length);
   RayFilter filter(from, to, layerMask, ignoreBody);
-  world_->rayTest(from, to, filter);
+  RayQuery query(from, to, filter);
+  broadphase_->rayTest(from, to, query);
   if (!filter.hasHit() || !filter.collider) return false;
   hit = closestHit(filter, length, filter.collider);
   return true;
@@ -751,41 +939,6 @@ bool BulletPhysics::castOncoming(Vector3 from, Vector3 direction, float length, 
   return sweepSphere(from, direction, length, radius, ignore, minApproach, &floor, hit);
 }
 
-namespace {
-
-// A ray against a box in the box's own axes (slabs): exact, where Bullet's convex ray cast finds hits up to
-// decimetres off beside and on long boxes. Rays starting inside miss, as everywhere.
-bool raycastBox(const btBoxShape& box, const btTransform& pose, const btVector3& from, const btVector3& direction,
-                float length, float& distance, btVector3& normal) {
-  btTransform toLocal = pose.inverse();
-  btVector3 o = toLocal * from;
-  btVector3 d = toLocal.getBasis() * direction;
-  btVector3 half = box.getHalfExtentsWithMargin();
-  float nearest = -1e30f, farthest = 1e30f;
-  int face = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-9f) {
-      if (std::fabs(o[i]) > half[i]) return false;
-      continue;
-    }
-    float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > nearest) {
-      nearest = t1;
-      face = i;
-    }
-    farthest = std::min(farthest, t2);
-    if (nearest > farthest) return false;
-  }
-  if (face < 0 || nearest < kStartsInside || nearest > length) return false;
-  btVector3 local(0, 0, 0);
-  local[face] = d[face] > 0 ? -1.0f : 1.0f;
-  distance = nearest;
-  normal = pose.getBasis() * local;
-  return true;
-}
-
-}  // namespace
 
 bool BulletPhysics::raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
                                     RaycastHit& hit) {

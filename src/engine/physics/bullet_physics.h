@@ -92,6 +92,12 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // moved.
   void pushStaticPoses();
   void placeOwnObject(Collider& collider);
+  // Sleeping bodies wake where the world around them changed: everywhere when gravity changes, and where a
+  // collider came, went or moved (each noted as the object's box, widened by kWakeReach) before the next step.
+  static constexpr float kWakeReach = 0.1f;
+  void wakeBodies();
+  void noteChange(const btCollisionObject& object);
+  void wakeBodiesNearChanges();
   void pullPoses();
   static bool isFinite(const btRigidBody& body);
   void restoreAtRest(RigidBody& body);
@@ -112,6 +118,7 @@ class BulletPhysics final : public Physics, public EngineSystem {
   // Colliders with objects of their own: on moving bodies (triggers, updated every step), and static ones.
   std::vector<Collider*> movingObjects_;
   std::vector<Collider*> staticObjects_;
+  std::vector<btDbvtVolume> changes_;  // boxes where colliders changed since the last step (noteChange)
   std::uint64_t staticPosesAt_ = 0;  // the scene's count of watched moves when static poses were last checked
   bool wheelsChanged_ = true;
   std::uint64_t wheelsLayout_ = 0;

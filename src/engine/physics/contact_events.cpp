@@ -1,6 +1,8 @@
 #include "engine/physics/contact_events.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_state.h"
@@ -31,6 +33,28 @@ bool heard(const Node& node, std::uint8_t hooks) {
   for (std::size_t i = 0; i < node.componentCount(); ++i)
     if (node.component(i).stepHooks() & hooks) return true;
   return false;
+}
+
+bool heardByEither(const Collider& a, const Collider& b) {
+  std::uint8_t hooks = a.isTrigger() || b.isTrigger() ? step_hooks::kTrigger : step_hooks::kContact;
+  return heard(receiverOf(a), hooks) || heard(receiverOf(b), hooks);
+}
+
+// Where the events of the colliders of one Bullet object go: a body's node for all of its (solid) colliders, or
+// the own object's collider's receiver.
+Node* receiverOf(const ObjectLink& link) {
+  if (link.body) return &link.body->node();
+  return link.collider ? &receiverOf(*link.collider) : nullptr;
+}
+
+// Whether anyone could hear a touch in a manifold between these objects: every point of it has the same two
+// receivers, so a manifold nobody hears is passed over whole.
+bool heardByEither(const ObjectLink& a, const ObjectLink& b) {
+  bool trigger = (a.collider && a.collider->isTrigger()) || (b.collider && b.collider->isTrigger());
+  std::uint8_t hooks = trigger ? step_hooks::kTrigger : step_hooks::kContact;
+  Node* ra = receiverOf(a);
+  Node* rb = receiverOf(b);
+  return (ra && heard(*ra, hooks)) || (rb && heard(*rb, hooks));
 }
 
 template <class Call>
@@ -68,35 +92,72 @@ void sendContact(Collider& self, Collider& other, const std::vector<ContactPoint
 
 }  // namespace
 
-std::vector<ContactEvents::Touch> ContactEvents::collect(btDispatcher& dispatcher) const {
-  std::vector<Touch> touches;
+std::size_t ContactEvents::PairHash::operator()(const Pair& p) const {
+  std::hash<const void*> h;
+  return h(p.first) * 31u + h(p.second);
+}
+
+ContactEvents::Pair ContactEvents::pairOf(const Collider* a, const Collider* b) {
+  return std::less<const Collider*>()(a, b) ? Pair{a, b} : Pair{b, a};
+}
+
+void ContactEvents::collect(btDispatcher& dispatcher, std::vector<Touch>& touches) {
+  recycle(touches);
+  index_.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     auto* link0 = static_cast<const ObjectLink*>(manifold->getBody0()->getUserPointer());
     auto* link1 = static_cast<const ObjectLink*>(manifold->getBody1()->getUserPointer());
     if (!link0 || !link1) continue;
+    if (!heardByEither(*link0, *link1)) continue;
+    std::size_t last = touches.size();  // the points of a manifold mostly belong to one pair
+    // The pairs of this manifold found so far that nobody hears (a body of a few boxes on the ground has a
+    // few), so that their other points are passed over at once.
+    std::array<Pair, 4> unheard{};
+    std::size_t unheardCount = 0;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchDistance) continue;
       Collider* a = link0->colliderAt(point.m_index0);
       Collider* b = link1->colliderAt(point.m_index1);
       if (!a || !b || a == b) continue;
+      Pair pair = pairOf(a, b);
+      if (std::find(unheard.begin(), unheard.begin() + unheardCount, pair) != unheard.begin() + unheardCount) continue;
       // A trigger on a body does not report the body's own colliders.
       if (a->attachedRigidBody() && a->attachedRigidBody() == b->attachedRigidBody()) continue;
-      auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) {
-        return (t.a.get() == a && t.b.get() == b) || (t.a.get() == b && t.b.get() == a);
-      });
-      if (it == touches.end()) {
-        touches.push_back({a, b, {}});
-        it = touches.end() - 1;
+      // A touch nobody hears is not kept (resting loose bodies make many): a behaviour that comes later to a
+      // pair already touching hears it begin.
+      if (!heardByEither(*a, *b)) {
+        if (unheardCount < unheard.size()) unheard[unheardCount++] = pair;
+        continue;
       }
-      bool flipped = it->a.get() != a;
+      if (last == touches.size() || pairOf(touches[last].a.get(), touches[last].b.get()) != pair) {
+        auto [at, added] = index_.try_emplace(pair, touches.size());
+        if (added) touches.push_back({a, b, takeSpareContacts()});
+        last = at->second;
+      }
+      Touch* touch = &touches[last];
+      bool flipped = touch->a.get() != a;
       Vector3 normal = fromBt(point.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);  // towards a
       Vector3 where = fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      it->contacts.push_back({where, normal, it->a.get(), it->b.get()});
+      touch->contacts.push_back({where, normal, touch->a.get(), touch->b.get()});
     }
   }
-  return touches;
+}
+
+void ContactEvents::recycle(std::vector<Touch>& touches) {
+  for (Touch& t : touches) {
+    t.contacts.clear();
+    spareContacts_.push_back(std::move(t.contacts));
+  }
+  touches.clear();
+}
+
+std::vector<ContactPoint> ContactEvents::takeSpareContacts() {
+  if (spareContacts_.empty()) return {};
+  std::vector<ContactPoint> spare = std::move(spareContacts_.back());
+  spareContacts_.pop_back();
+  return spare;
 }
 
 void ContactEvents::send(const Touch& touch, int phase) {
@@ -120,21 +181,25 @@ void ContactEvents::send(const Touch& touch, int phase) {
 }
 
 void ContactEvents::dispatch(btDispatcher& dispatcher) {
-  std::vector<Touch> current = collect(dispatcher);
+  std::vector<Touch> current;
+  current.swap(scratch_);
+  collect(dispatcher, current);
   std::vector<Touch> previous;
   previous.swap(previous_);
-  auto samePair = [](const Touch& x, const Touch& y) {
-    return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
-  };
+  // index_ holds the current pairs; these are the previous ones.
+  previousIndex_.clear();
+  for (const Touch& touch : previous) previousIndex_.insert(pairOf(touch.a.get(), touch.b.get()));
   for (const Touch& touch : current) {
-    bool before = std::any_of(previous.begin(), previous.end(), [&](const Touch& p) { return samePair(p, touch); });
+    bool before = previousIndex_.contains(pairOf(touch.a.get(), touch.b.get()));
     send(touch, before ? kStay : kBegin);
   }
   for (const Touch& touch : previous) {
-    bool still = std::any_of(current.begin(), current.end(), [&](const Touch& c) { return samePair(c, touch); });
+    // A side destroyed since is null and matches nothing now.
+    bool still = touch.a && touch.b && index_.contains(pairOf(touch.a.get(), touch.b.get()));
     if (!still) send(touch, kEnd);
   }
   previous_ = std::move(current);
+  scratch_ = std::move(previous);
 }
 
 void ContactEvents::forget(const Collider& collider) {

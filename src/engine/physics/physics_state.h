@@ -49,6 +49,7 @@ struct RigidBody::State {
   // The node pose written after the last step: a node moved since then was moved by hand (a teleport).
   Vector3 writtenPosition;
   Quaternion writtenRotation;
+  bool asleepAtLastPull = false;     // Bullet had put the body to sleep when the last step's poses were read
 };
 
 struct Collider::State {

@@ -12,6 +12,11 @@ btVector3 freeAxes(std::uint32_t constraints, std::uint32_t x, std::uint32_t y, 
   return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
 }
 
+// A push or a new speed wakes a sleeping body (Bullet leaves sleeping bodies where they are).
+void wake(btRigidBody& b, const btVector3& change) {
+  if (!change.isZero()) b.activate();
+}
+
 }  // namespace
 
 RigidBody::RigidBody() : state_(std::make_unique<State>()) {}
@@ -38,6 +43,7 @@ void RigidBody::onDisable() {
 void applyBodySettings(RigidBody& body) {
   btRigidBody* b = body.state().body.get();
   if (!b) return;
+  b->activate();
   if (!body.isKinematic()) {
     btVector3 inertia(0, 0, 0);
     if (b->getCollisionShape() && static_cast<btCompoundShape*>(b->getCollisionShape())->getNumChildShapes() > 0)
@@ -84,7 +90,10 @@ Vector3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vector3 v) {
   state_->velocity = v;
-  if (state_->body) state_->body->setLinearVelocity(toBt(v) * state_->body->getLinearFactor());
+  if (!state_->body) return;
+  btVector3 velocity = toBt(v) * state_->body->getLinearFactor();
+  wake(*state_->body, velocity - state_->body->getLinearVelocity());
+  state_->body->setLinearVelocity(velocity);
 }
 
 Vector3 RigidBody::angularVelocity() const {
@@ -93,7 +102,10 @@ Vector3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(Vector3 w) {
   state_->angularVelocity = w;
-  if (state_->body) state_->body->setAngularVelocity(toBt(w) * state_->body->getAngularFactor());
+  if (!state_->body) return;
+  btVector3 velocity = toBt(w) * state_->body->getAngularFactor();
+  wake(*state_->body, velocity - state_->body->getAngularVelocity());
+  state_->body->setAngularVelocity(velocity);
 }
 
 void RigidBody::setCenterOfMass(Vector3 local) {
@@ -125,6 +137,7 @@ void RigidBody::moveRotation(Quaternion rotation) { node().setRotation(rotation)
 void RigidBody::addForce(Vector3 force, ForceMode mode) {
   btRigidBody* b = state_->body.get();
   if (!b || kinematic_) return;
+  wake(*b, toBt(force));
   switch (mode) {
     case ForceMode::Force: b->applyCentralForce(toBt(force)); break;
     case ForceMode::Acceleration: b->applyCentralForce(toBt(force * mass_)); break;
@@ -140,6 +153,7 @@ void RigidBody::addRelativeForce(Vector3 localForce, ForceMode mode) {
 void RigidBody::addForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
   btRigidBody* b = state_->body.get();
   if (!b || kinematic_) return;
+  wake(*b, toBt(force));
   btVector3 arm = toBt(worldPoint) - b->getCenterOfMassPosition();
   switch (mode) {
     case ForceMode::Force: b->applyForce(toBt(force), arm); break;
@@ -153,6 +167,7 @@ void RigidBody::addTorque(Vector3 torque, ForceMode mode) {
   btRigidBody* b = state_->body.get();
   if (!b || kinematic_) return;
   btVector3 t = toBt(torque);
+  wake(*b, t);
   if (mode == ForceMode::VelocityChange) {
     b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
     return;

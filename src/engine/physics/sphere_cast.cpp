@@ -159,6 +159,99 @@ SphereCast castRoundedSegment(const btVector3& a, const btVector3& b, float roun
   return finish(pose, o, d, t, normal.normalized(), sphereRadius, hit);
 }
 
+// The point of the triangle a, b, c nearest to p.
+btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  btVector3 ab = b - a, ac = c - a, ap = p - a;
+  float d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0.0f && d2 <= 0.0f) return a;
+  btVector3 bp = p - b;
+  float d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0.0f && d4 <= d3) return b;
+  float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return a + ab * (d1 / (d1 - d3));
+  btVector3 cp = p - c;
+  float d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0.0f && d5 <= d6) return c;
+  float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
+  float va = d3 * d6 - d5 * d4;
+  if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  float denominator = 1.0f / (va + vb + vc);
+  return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+// The first t in [0, length] at which the sphere o + d t of `radius` touches the triangle (from either side), and
+// the triangle's normal there towards the sphere; false if it does not within length. A sphere that starts
+// touching it hits at once when it moves into it and misses it when it moves away.
+bool sphereToTriangle(const btVector3* v, const btVector3& o, const btVector3& d, float length, float radius,
+                      float& t, btVector3& normal) {
+  btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+  bool flat = face.length2() < 1e-12f;  // a sliver: its edges alone
+  if (!flat) face.normalize();
+  btVector3 gap = o - closestOnTriangle(o, v[0], v[1], v[2]);
+  if (gap.length2() <= radius * radius) {
+    if (gap.length2() > 1e-12f) normal = gap.normalized();
+    else if (!flat) normal = face.dot(d) > 0.0f ? -face : face;
+    else return false;
+    if (normal.dot(d) >= 0.0f) return false;
+    t = 0.0f;
+    return true;
+  }
+  if (!flat) {
+    // The face: where the sphere's front reaches its plane, if that point lies within it.
+    float start = (o - v[0]).dot(face);
+    btVector3 towards = start >= 0.0f ? face : -face;
+    float closing = -d.dot(towards);
+    if (closing > 1e-12f) {
+      float at = (std::fabs(start) - radius) / closing;
+      if (at >= 0.0f && at <= length) {
+        btVector3 p = o + d * at - towards * radius;
+        bool inside = true;
+        for (int i = 0; i < 3 && inside; ++i)
+          inside = (v[(i + 1) % 3] - v[i]).cross(p - v[i]).dot(face) >= 0.0f;
+        if (inside) {
+          t = at;
+          normal = towards;
+          return true;
+        }
+      }
+    }
+  }
+  // Otherwise an edge or a corner: the capsules round the edges.
+  float best = kNone;
+  for (int i = 0; i < 3; ++i) best = std::min(best, rayToSegment(o, d, v[i], v[(i + 1) % 3], radius));
+  if (best == kNone || best > length) return false;
+  btVector3 centre = o + d * best;
+  btVector3 out = centre - closestOnTriangle(centre, v[0], v[1], v[2]);
+  if (out.length2() < 1e-12f) return false;
+  t = best;
+  normal = out.normalized();
+  return true;
+}
+
+// Each triangle of a mesh that the sphere's swept box meets, nearest hit kept (all in the mesh's axes).
+class TriangleSweep : public btTriangleCallback {
+ public:
+  TriangleSweep(const btVector3& o, const btVector3& d, float length, float radius)
+      : best_(length), o_(o), d_(d), radius_(radius) {}
+  void processTriangle(btVector3* triangle, int, int) override {
+    float t = 0.0f;
+    btVector3 normal;
+    if (sphereToTriangle(triangle, o_, d_, best_, radius_, t, normal) && (!found_ || t < best_)) {
+      best_ = t;
+      normal_ = normal;
+      found_ = true;
+    }
+  }
+  bool found_ = false;
+  float best_;
+  btVector3 normal_;
+
+ private:
+  btVector3 o_, d_;
+  float radius_;
+};
+
 }  // namespace
 
 SphereCast castSphere(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
@@ -183,6 +276,15 @@ SphereCast castSphere(const btCollisionShape& shape, const btTransform& pose, co
       btVector3 end(0, 0, 0);
       end[capsule.getUpAxis()] = capsule.getHalfHeight();
       return castRoundedSegment(-end, end, capsule.getRadius() + radius, pose, o, d, length, radius, hit);
+    }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+      // The mesh's tree gives the triangles near the sweep; each is met exactly.
+      auto& mesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(shape));
+      TriangleSweep sweep(o, d, length, radius);
+      btVector3 reach(radius, radius, radius);
+      mesh.performConvexcast(&sweep, o, o + d * length, -reach, reach);
+      if (!sweep.found_) return SphereCast::Miss;
+      return finish(pose, o, d, sweep.best_, sweep.normal_, radius, hit);
     }
     default:
       return SphereCast::NotExact;

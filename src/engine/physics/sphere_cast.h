@@ -1,6 +1,7 @@
 // Where a sphere moving along a straight line first touches one shape, worked out exactly for the shapes
-// scenery and bodies are mostly made of: boxes (with Bullet's rounded margin), spheres and capsules. Bullet's
-// own sweep finds the same contact by iterating towards it, to a millimetre and at many times the cost.
+// scenery and bodies are mostly made of: boxes (with Bullet's rounded margin), spheres, capsules and triangle
+// meshes (met from either side). Bullet's own sweep finds the same contact by iterating towards it, to a
+// millimetre and at many times the cost.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -10,7 +11,7 @@ namespace airtime {
 enum class SphereCast {
   Miss,
   Hit,
-  NotExact,  // a shape this does not know (a hull, a triangle mesh): sweep it with Bullet instead
+  NotExact,  // a shape this does not know (a hull, a scaled shape): sweep it with Bullet instead
 };
 
 struct SphereCastHit {

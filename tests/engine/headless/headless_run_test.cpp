@@ -53,25 +53,33 @@ class HeadlessRun : public EngineTest {
   HeadlessResult runOnce(double seconds, double fps) {
     engine_.reset();
     engine().registry().add<Wanderer>("Wanderer");
-    return runHeadless(engine(), {"Walk", seconds, fps, {}, {}, {}});
+    HeadlessResult result = runHeadless(engine(), {"Walk", seconds, fps, {}, {}, {}});
+    finalHash = stateHash(engine().scene());
+    return result;
   }
+  std::uint64_t finalHash = 0;  // of the last run's final state
 };
 
 TEST_F(HeadlessRun, SameRunGivesTheSameFinalState) {
   HeadlessResult first = runOnce(6.0, 60.0);
+  std::uint64_t firstHash = finalHash;
   HeadlessResult second = runOnce(6.0, 60.0);
   ASSERT_TRUE(first.loaded) << first.error;
   EXPECT_EQ(first.frames, 360);
   EXPECT_EQ(first.fixedSteps, 600);
   EXPECT_EQ(first.nodes, 2u);
   EXPECT_EQ(first.sceneName, "Walk");
-  EXPECT_EQ(first.stateHash, second.stateHash);
+  EXPECT_TRUE(second.loaded);
+  EXPECT_EQ(firstHash, finalHash);
 }
 
 TEST_F(HeadlessRun, DifferentRunsGiveDifferentStates) {
-  std::uint64_t base = runOnce(6.0, 60.0).stateHash;
-  EXPECT_NE(runOnce(6.0, 30.0).stateHash, base);  // frame-time-driven scale differs
-  EXPECT_NE(runOnce(5.0, 60.0).stateHash, base);
+  runOnce(6.0, 60.0);
+  std::uint64_t base = finalHash;
+  runOnce(6.0, 30.0);
+  EXPECT_NE(finalHash, base);  // frame-time-driven scale differs
+  runOnce(5.0, 60.0);
+  EXPECT_NE(finalHash, base);
 }
 
 TEST_F(HeadlessRun, SceneMayBeAFilePathOutsideTheBuild) {

@@ -112,14 +112,54 @@ TEST_F(Queries, RayAgainstOneBoxIsExactOnLongBoxesAndMissesJustBesideThem) {
       {&slab, {50.8f, 0.46f, 0}, true, 0.46f},
       {&slab, {50.8f, 0.46f - std::tan(4 * kDeg2Rad) * 700, 700}, true, 0.46f},
   };
+  // The same rays cast into the world (the ground's layer left out), and on the layer of the body a long box
+  // belongs to: scenery and bodies are met exactly too.
+  ledge.setLayer(3);
+  track.setLayer(3);
+  runSeconds(0.01);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.origin);
+    for (bool world : {false, true}) {
+      SCOPED_TRACE(world ? "into the world" : "at the one collider");
+      RaycastHit hit;
+      bool found = world ? physics().raycast(c.origin, {0, -1, 0}, hit, 0.64f, 1u << 3)
+                         : c.target->raycast(c.origin, {0, -1, 0}, hit, 0.64f);
+      ASSERT_EQ(found, c.hits);
+      if (!c.hits) continue;
+      EXPECT_EQ(hit.collider, c.target);
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+      EXPECT_TRUE(isNear(hit.point, c.origin + Vector3{0, -c.distance, 0}, 1e-3f));
+      EXPECT_TRUE(isNear(hit.normal, c.target == &slab ? tilt * Vector3::up() : Vector3::up(), 1e-5f));
+    }
+  }
+}
+
+TEST_F(Queries, RayMeetsEachBoxOfABodyExactly) {
+  // A body of two boxes, the second on a turned child node: the ray names the box it meets.
+  RigidBody& body = box({40, 1, 0}, {2, 2, 2}, 10.0f, "Body");
+  body.setUseGravity(false);
+  Node& fin = body.node().addChild("Fin");
+  fin.setLocalPosition({0, 1.5f, 0});
+  fin.setLocalRotation(euler(0, 0, 30));
+  fin.addComponent<BoxCollider>().setSize({0.2f, 1, 0.2f});
+  runSeconds(0.01);
+  struct {
+    Vector3 origin;
+    const char* expectedHit;  // null: no hit
+    float expectedDistance;
+  } cases[] = {
+      {{40.9f, 5, 0.9f}, "Body", 3.0f},   // just inside the edge of the main box
+      {{41.05f, 5, 0.9f}, nullptr, 0},    // just outside it
+      {{40, 5, 0}, "Fin", 2.3f},           // through the turned fin's side, 0.2 m above its centre at y = 2.5
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.origin);
     RaycastHit hit;
-    ASSERT_EQ(c.target->raycast(c.origin, {0, -1, 0}, hit, 0.64f), c.hits);
-    if (!c.hits) continue;
-    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-    EXPECT_TRUE(isNear(hit.point, c.origin + Vector3{0, -c.distance, 0}, 1e-3f));
-    EXPECT_TRUE(isNear(hit.normal, c.target == &slab ? tilt * Vector3::up() : Vector3::up(), 1e-5f));
+    bool found = physics().raycast(c.origin, {0, -1, 0}, hit, 4.5f, 1u);
+    ASSERT_EQ(found, c.expectedHit != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->node().name(), c.expectedHit);
+    EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-3f);
   }
 }
 

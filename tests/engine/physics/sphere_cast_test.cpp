@@ -1,8 +1,9 @@
-// The exact sphere casts against boxes, spheres and capsules: worked cases with known answers, and agreement with
+// The exact sphere casts against boxes, spheres, capsules and triangle meshes: worked cases with known answers, and agreement with
 // Bullet's own iterative sweep over many random ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "engine/physics/sphere_cast.h"
@@ -169,6 +170,94 @@ TEST(SphereCast, AgreesWithBulletsSweepOnRandomBoxesBallsAndCapsules) {
   }
   EXPECT_GT(hits, 1500);
   EXPECT_LT(edges, hits / 10);
+}
+
+// A 4 × 4 m patch of ground of 32 triangles, bumpy (heights up to 0.5 m), centred on the origin.
+struct BumpyPatch {
+  BumpyPatch() {
+    auto height = [](int i, int j) { return 0.25f * static_cast<float>((i * 7 + j * 3) % 5) / 2.0f; };
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        btVector3 a(i - 2.0f, height(i, j), j - 2.0f), b(i - 1.0f, height(i + 1, j), j - 2.0f);
+        btVector3 c(i - 2.0f, height(i, j + 1), j - 1.0f), d(i - 1.0f, height(i + 1, j + 1), j - 1.0f);
+        triangles.addTriangle(a, c, b);
+        triangles.addTriangle(b, c, d);
+      }
+    shape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);  // its tree is built over them now
+  }
+  btTriangleMesh triangles;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+TEST(SphereCast, AgainstATriangleMeshFindsFacesEdgesAndCornersFromEitherSide) {
+  btTriangleMesh triangles;
+  triangles.addTriangle({0, 0, 0}, {0, 0, 2}, {2, 0, 0});  // a right triangle lying flat at y = 0
+  btBvhTriangleMeshShape shape(&triangles, true);
+  btTransform pose = at({0, 0, 0});
+  const float corner = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"straight down onto the face", {0.5f, 3, 0.5f}, {0, -1, 0}, 5, true, 3 - kRadius, {0, 1, 0}},
+      {"straight up onto its underside", {0.5f, -3, 0.5f}, {0, 1, 0}, 5, true, 3 - kRadius, {0, -1, 0}},
+      {"too short to reach it", {0.5f, 3, 0.5f}, {0, -1, 0}, 2.5f, false, 0, {}},
+      {"beside it", {-0.5f, 3, 0.5f}, {0, -1, 0}, 5, false, 0, {}},
+      // 0.2 beyond the edge x = 0: the sphere comes down on the edge, 0.3 from it.
+      {"down past an edge onto it", {-0.2f, 3, 0.5f}, {0, -1, 0}, 5, true, 3 - std::sqrt(0.09f - 0.04f), {-0.2f, std::sqrt(0.05f), 0}},
+      {"sideways into the corner at the origin", {-3, 0, -3}, {corner, 0, corner}, 10, true, 3 / corner - kRadius, {-1, 0, -1}},
+      {"touching the face, moving into it", {0.5f, 0.2f, 0.5f}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
+      {"touching the face, moving off it", {0.5f, 0.2f, 0.5f}, {0, 1, 0}, 1, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SphereCastHit hit;
+    SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);
+    ASSERT_EQ(result, c.hits ? SphereCast::Hit : SphereCast::Miss);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_GT(hit.normal.dot(c.normal.normalized()), 0.9999f) << hit.normal.x() << " " << hit.normal.y() << " " << hit.normal.z();
+    btVector3 centre = c.from + c.direction * hit.distance;
+    EXPECT_NEAR((centre - hit.point).length(), kRadius, 1e-4f);
+  }
+}
+
+TEST(SphereCast, AgreesWithBulletsSweepOnARandomlyPlacedBumpyMesh) {
+  std::mt19937 random(19);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  BumpyPatch patch;
+  int hits = 0;
+  for (int i = 0; i < 1500; ++i) {
+    btQuaternion turn(btVector3(unit(random), unit(random), unit(random)).normalized(), unit(random) * 0.5f);
+    btTransform pose = at({unit(random), unit(random), unit(random)}, turn);
+    // From above the patch, towards a point on it: most hit, many at the ridges between triangles.
+    btVector3 from = pose * btVector3(unit(random) * 3.0f, 2.0f + unit(random), unit(random) * 3.0f);
+    btVector3 towards = pose * btVector3(unit(random) * 1.8f, 0.2f, unit(random) * 1.8f);
+    btVector3 direction = (towards - from).normalized();
+    float length = 6.0f, radius = 0.1f + 0.2f * (unit(random) + 1.0f);
+    SphereCastHit hit;
+    SphereCast exact = castSphere(*patch.shape, pose, from, direction, length, radius, hit);
+    float fraction = 0;
+    btVector3 normal;
+    bool bullet = bulletSweep(*patch.shape, pose, from, from + direction * length, radius, fraction, normal);
+    SCOPED_TRACE(i);
+    if ((bullet && fraction == 0.0f) || (exact == SphereCast::Hit && hit.distance == 0.0f)) continue;
+    if (!bullet) {
+      if (exact == SphereCast::Hit) {
+        EXPECT_LT(std::fabs(hit.normal.dot(direction)), 0.05f);  // a graze
+      }
+      continue;
+    }
+    float approach = std::max(0.05f, -hit.normal.dot(direction));
+    if (exact == SphereCast::Miss || hit.distance > fraction * length + 1.5e-3f / approach) {
+      // Bullet counts a pass within a millimetre of a ridge as a touch: a hair larger sphere meets it there.
+      ASSERT_EQ(castSphere(*patch.shape, pose, from, direction, length, radius + 1.5e-3f, hit), SphereCast::Hit);
+      EXPECT_LE(hit.distance, fraction * length + 1.5e-3f / approach);
+      continue;
+    }
+    ++hits;
+    EXPECT_GE(hit.distance, fraction * length - 2e-4f / approach);
+    EXPECT_LE(hit.distance, fraction * length + 1.5e-3f / approach);
+    EXPECT_GT(hit.normal.dot(normal), 0.99f);
+  }
+  EXPECT_GT(hits, 1000);
 }
 
 }  // namespace
