@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/gui/gui_state.h"
 #include "engine/log/printable.h"
@@ -237,7 +238,10 @@ void Renderer::drawCamera(Camera& camera, bool first) {
 
   dynamicUsed_ = 0;
   std::vector<DrawItem> items;
-  collect(camera, items);
+  // Lit surfaces wholly beyond the fog's end would be drawn in the fog's colour alone, which is the sky's
+  // colour at the horizon: a perspective view leaves them out.
+  float fogEnd = lighting.block.fogRange[0] + 1.0f / lighting.block.fogRange[1];
+  collect(camera, camera.orthographic ? std::numeric_limits<float>::infinity() : fogEnd, items);
   // Opaque and cutout surfaces nearest first, then the blended ones from the farthest to the nearest.
   auto firstBlended =
       std::stable_partition(items.begin(), items.end(), [](const DrawItem& i) { return !blended(i.blend); });
@@ -292,18 +296,26 @@ void Renderer::surfaceOf(const Material* material, Color ownColor, DrawItem& ite
   }
 }
 
-void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
+void Renderer::collect(Camera& camera, float fogEnd, std::vector<DrawItem>& items) {
   Vector3 eye = camera.node().position(), forward = camera.node().forward();
   auto depthOf = [&](Vector3 p) { return dot(p - eye, forward); };
   ViewVolume volume(multiply(projectionMatrix(camera), viewMatrix(camera)));
 
+  auto nearestDepth = [&](const WorldBox& box) {
+    return depthOf(box.middle) - (std::fabs(forward.x) * box.reach.x + std::fabs(forward.y) * box.reach.y +
+                                  std::fabs(forward.z) * box.reach.z);
+  };
+  auto hidden = [&](const DrawItem& item, const WorldBox& box) {
+    return !volume.mayShow(box) || (!item.unlit && nearestDepth(box) > fogEnd);
+  };
+
   staticBatches_.forEachBatch([&](const StaticBatches::Batch& batch) {
     if (!camera.drawsLayer(batch.layer)) return;
     WorldBox box{(batch.min + batch.max) * 0.5f, (batch.max - batch.min) * 0.5f};
-    if (!volume.mayShow(box)) return;
     DrawItem item;
     item.mesh = &batch.mesh;
     surfaceOf(batch.material, Color::white(), item);
+    if (hidden(item, box)) return;
     item.order = distanceToBox(box, eye);
     items.push_back(item);
   });
@@ -330,7 +342,7 @@ void Renderer::collect(Camera& camera, std::vector<DrawItem>& items) {
     }
     surfaceOf(renderer->material(), renderer->color, item);
     WorldBox box = worldBox(item.model, localMin, localMax);
-    if (!volume.mayShow(box)) continue;
+    if (hidden(item, box)) continue;
     item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center)) : distanceToBox(box, eye);
     items.push_back(item);
   }

@@ -86,7 +86,8 @@ class Renderer final : public EngineSystem {
   struct DrawItem;
   bool buildPrograms(const char* preamble);
   void drawCamera(Camera& camera, bool first);
-  void collect(Camera& camera, std::vector<DrawItem>& items);
+  // What the camera shows, lit surfaces no farther than fogEnd.
+  void collect(Camera& camera, float fogEnd, std::vector<DrawItem>& items);
   // How a surface of this material (or of its own colour, without one) is drawn at this frame's quality.
   void surfaceOf(const Material* material, Color ownColor, DrawItem& item);
   void draw(const DrawItem& item);

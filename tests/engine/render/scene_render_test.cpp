@@ -375,6 +375,33 @@ TEST_F(SceneRender, MeshChangedOrReplacedAtRunTimeIsUploadedAgain) {
   EXPECT_TRUE(at(3, 0).white());
 }
 
+TEST_F(SceneRender, LitSurfacesWhollyBeyondTheFogsEndAreLeftOut) {
+  Node& eye = world().createNode("Eye");
+  Camera& camera = eye.addComponent<Camera>();
+  camera.farClipPlane = 100;  // with no Environment the fog ends at 0.6 of it: 60 m ahead
+  auto box = [&](float z, bool lit) {
+    Node& node = world().createNode("Box");
+    node.setPosition({0, 0, z});
+    node.setLocalScale({4, 4, 4});
+    auto material = lit ? std::make_shared<Material>() : unlit(kRed);
+    node.addComponent<MeshRenderer>().setMaterial(material);
+  };
+  draw();
+  int none = renderer().triangles();
+  box(57, true);  // its near face at 55 m
+  draw();
+  EXPECT_EQ(renderer().triangles(), none + 12) << "inside the fog";
+  box(63, true);  // its near face at 61 m
+  draw();
+  EXPECT_EQ(renderer().triangles(), none + 12) << "wholly beyond the fog's end";
+  box(70, false);
+  draw();
+  EXPECT_EQ(renderer().triangles(), none + 24) << "an unlit surface is not fogged";
+  camera.farClipPlane = 200;
+  draw();
+  EXPECT_EQ(renderer().triangles(), none + 36) << "the fog ends farther off";
+}
+
 // --- Standing scenery, drawn in batches ---
 
 class StandingScenery : public SceneRender {
