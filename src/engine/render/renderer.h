@@ -3,7 +3,8 @@
 // and projectors, lit by the scene's Environment (its sun and hemisphere light), fogged with distance and
 // backed by its sky for cameras that clear to it. Opaque and cutout surfaces go first, nearest first, then
 // the sky where they left the picture empty, then the transparent and additive ones back to front without
-// writing depth. It takes part in the frame loop as the drawing system. With SDL_VIDEODRIVER=offscreen it
+// writing depth; standing scenery comes in batches (static_batches.h), and lit surfaces wholly beyond the
+// fog's end are left out. It takes part in the frame loop as the drawing system. With SDL_VIDEODRIVER=offscreen it
 // draws with no display at all.
 //
 // At quality level 0 particles are plain squares (no soft round sprite), projectors are not drawn (which
