@@ -170,8 +170,11 @@ void StaticBatches::admit(std::vector<MeshRenderer*>& candidates, std::set<Key>&
 
 void StaticBatches::rebuild(const std::set<Key>& dirty) {
   std::map<Key, VertexData> built;
-  for (const auto& entry : members_) {
-    const Member& member = entry.second;
+  // In the tree's order, so that a batch's triangles come in the same order from run to run.
+  for (Component* live : lastLive_) {
+    auto found = members_.find(static_cast<MeshRenderer*>(live));
+    if (found == members_.end()) continue;
+    const Member& member = found->second;
     bool touched = std::any_of(member.keys.begin(), member.keys.end(), [&](const Key& k) { return dirty.contains(k); });
     if (!touched) continue;
     VertexData world = worldGeometry(member.look);
