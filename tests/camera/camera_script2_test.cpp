@@ -7,17 +7,14 @@
 
 #include "camera/camera_script2.h"
 #include "input/control_script.h"
+#include "platform/math_expect.h"
 #include "platform/physics.h"
 #include "support/test_engine.h"
 
 namespace airtime {
 namespace {
 
-void expectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 // A vehicle at the origin and a camera that has already found its controller, both at rest. Steps call the
 // camera's physics hook alone, so the vehicle stays where the test puts it.

@@ -13,6 +13,7 @@
 #include "engine/input/input_state.h"
 #include "input/control_script.h"
 #include "input/control_script2.h"
+#include "platform/math_expect.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "support/test_engine.h"
@@ -21,11 +22,7 @@
 namespace airtime {
 namespace {
 
-void expectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 ControlValues hubNames() {
   ControlValues c;

@@ -10,6 +10,7 @@
 #include "input/control_script.h"
 #include "input/control_script1.h"
 #include "input/control_script2.h"
+#include "platform/math_expect.h"
 #include "platform/physics.h"
 #include "support/log_capture.h"
 #include "support/test_engine.h"
@@ -55,11 +56,7 @@ void expectOtherSetsUntouched(const HubClass& hub) {
   }
 }
 
-void expectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 // Scene 0 is an empty menu, scene 1 the level a test writes; the level is what gets restarted.
 class ControlHubs : public EngineTest {

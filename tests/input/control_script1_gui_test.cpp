@@ -4,6 +4,7 @@
 
 #include "input/control_script1.h"
 #include "platform/gui.h"
+#include "platform/math_expect.h"
 #include "support/test_engine.h"
 
 namespace airtime {
@@ -32,12 +33,7 @@ class ControlScript1Gui : public EngineTest {
   }
 };
 
-void expectRect(const Rect& actual, Rect expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
+using test::expectRect;
 
 TEST_F(ControlScript1Gui, DrawsTheTimeScaleLabelAndSliderAtTheirPixelRectangles) {
   engine().gui().setScreenSize(1280, 720);

@@ -23,12 +23,7 @@ namespace {
 
 using test::isNear;
 
-void expectRect(const Rect& actual, Rect expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
+using test::expectRect;
 
 TEST(VehicleMenuRules, ButtonsSitAtTheirScreenFractions) {
   expectRect(vehicleButtonRect(kVehicleButtons[0], 1280, 720), {448, 216, 128, 36});  // "RWD Car"

@@ -1,5 +1,5 @@
 // Tolerance checks for the math tests. Each returns an AssertionResult that names both values on failure, so
-// use them as EXPECT_TRUE(isNear(actual, expected, tol)).
+// use them as EXPECT_TRUE(isNear(actual, expected, tol)); expectNear and expectRect expect each coordinate.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/gui.h"
 #include "platform/math.h"
 
 namespace airtime {
@@ -78,6 +79,20 @@ inline ::testing::AssertionResult isSameRotation(Quaternion actual, Quaternion e
   if (gap <= tolDegrees) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << actual << ", want " << expected << ": " << gap
                                        << " degrees apart (tolerance " << tolDegrees << ')';
+}
+
+// Coordinate by coordinate, each its own EXPECT_NEAR, so a failure names the coordinate that is off.
+inline void expectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+inline void expectRect(const Rect& actual, Rect expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
 }
 
 }  // namespace test

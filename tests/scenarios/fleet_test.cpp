@@ -37,9 +37,9 @@ struct Vehicle {
 void PrintTo(const Vehicle& v, std::ostream* out) { *out << v.name; }
 
 // Spawned 1 m up, a vehicle is on its wheels by 1.5 s.
-constexpr double kLanded = 1.5;
+constexpr double kFleetLanded = 1.5;
 // The ramp's foot, its top (5.2 m up at z = 59.7).
-constexpr double kRampFoot = 40.3;
+constexpr double kFleetRampFoot = 40.3;
 constexpr double kRampTopHeight = 5.2;
 
 const Vehicle kFleet[] = {
@@ -174,14 +174,14 @@ TEST_P(Fleet, ComesDownFromTheSpawnPointOnItsWheelsAndATouchOfTheHandBrakeStopsI
 
 TEST_P(Fleet, FullThrottleForTenSecondsReachesItsSpeedUprightAndStraight) {
   const Vehicle& v = GetParam();
-  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}}), kLanded + 10.0, kStrip);
+  json samples = drive(json::array({{{"t", 0}, {"accel", 1}}}), kFleetLanded + 10.0, kStrip);
   ASSERT_FALSE(samples.empty());
-  Faults f = watch(samples, kLanded, 0.95);
+  Faults f = watch(samples, kFleetLanded, 0.95);
   EXPECT_EQ(f.tipped, "") << "not upright";
   EXPECT_EQ(f.crashed, "") << "crashed";
   std::string leftGround, touching, onBumpStop;
   for (const json& s : samples) {
-    if (s["t"].get<double>() < kLanded) continue;
+    if (s["t"].get<double>() < kFleetLanded) continue;
     std::string when = "at " + std::to_string(s["t"].get<double>()) + " s";
     if (leftGround.empty() && !flag(s, "allGrounded")) leftGround = when;
     if (touching.empty() && flag(s, "colliding")) touching = when;
@@ -203,7 +203,7 @@ TEST_P(Fleet, TheBrakePedalStopsIt) {
   json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", v.brakeAt}, {"accel", -1}}}), v.brakeAt + 8.0,
                        kStrip);
   ASSERT_FALSE(samples.empty());
-  Faults f = watch(samples, kLanded, 0.95);
+  Faults f = watch(samples, kFleetLanded, 0.95);
   EXPECT_EQ(f.tipped, "") << "not upright";
   EXPECT_EQ(f.crashed, "") << "crashed";
   double startZ = 0, startSpeed = 0;
@@ -227,7 +227,7 @@ TEST_P(Fleet, HalfSteerTurnsIt) {
   json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", v.turnAt}, {"accel", 0.3}, {"steer", 0.5}}}),
                        v.turnAt + 8.0, kStrip);
   ASSERT_FALSE(samples.empty());
-  Faults f = watch(samples, kLanded, 0.9);
+  Faults f = watch(samples, kFleetLanded, 0.9);
   EXPECT_EQ(f.tipped, "") << "not upright";
   EXPECT_EQ(f.crashed, "") << "crashed";
   for (const json& s : samples)
@@ -246,7 +246,7 @@ TEST_P(Fleet, LandsTheFifteenDegreeRampWithoutCrashing) {
   EXPECT_EQ(watch(samples, 0.0, -1.0).crashed, "") << "crashed";
   double footSpeed = -1, highest = 0;
   for (const json& s : samples) {
-    if (footSpeed < 0 && at(s, "position", 2) >= kRampFoot) footSpeed = number(s, "velMag");
+    if (footSpeed < 0 && at(s, "position", 2) >= kFleetRampFoot) footSpeed = number(s, "velMag");
     highest = std::max(highest, at(s, "position", 1));
   }
   EXPECT_GE(footSpeed, v.rampLow) << "at the ramp's foot";
@@ -269,11 +269,11 @@ TEST_P(Balancing, StaysUpTurningGently) {
   json samples = drive(json::array({{{"t", 0}, {"accel", 1}}, {{"t", v.turnAt}, {"accel", 0.5}, {"steer", 0.2}}}),
                        v.turnAt + 8.0, kStrip);
   ASSERT_FALSE(samples.empty());
-  Faults f = watch(samples, kLanded, 0.95);
+  Faults f = watch(samples, kFleetLanded, 0.95);
   EXPECT_EQ(f.tipped, "") << "not upright";
   EXPECT_EQ(f.crashed, "") << "crashed";
   for (const json& s : samples) {
-    if (s["t"].get<double>() < kLanded) continue;
+    if (s["t"].get<double>() < kFleetLanded) continue;
     EXPECT_TRUE(flag(s, "allGrounded")) << "at " << s["t"];
   }
   EXPECT_GT(yawTurned(samples, v.turnAt), 20.0);

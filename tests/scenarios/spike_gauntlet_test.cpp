@@ -35,7 +35,7 @@ constexpr Leg kLegs[] = {
     {"last", 2, 300.0, 390.0, 690.0, 580.0, 620.0},
 };
 
-int poppedTyres(const json& vehicle) {
+int poppedTyresOf(const json& vehicle) {
   int popped = 0;
   for (const json& w : vehicle["wheelStates"]) popped += w["popped"].get<bool>() ? 1 : 0;
   return popped;
@@ -67,7 +67,7 @@ TEST_P(SpikeGauntletRoute, TheSlalomIsMissedTheRowPopsEveryTyreAndThePadMendsThe
     double side = v["position"][2 - leg.axis].get<double>();
     if (std::abs(side - leg.across) > 6.0 || along < leg.from || along > leg.to) continue;
     // Its nose is on the row's strips 2 m before its middle, in the pad's volume 5 m before the pad's middle.
-    int popped = poppedTyres(v);
+    int popped = poppedTyresOf(v);
     ASSERT_EQ(v["wheelStates"].size(), 4u);
     if (along < leg.row - 3.0) {
       ++before;

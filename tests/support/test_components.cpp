@@ -7,4 +7,10 @@ std::vector<std::string>& journal() {
   return lines;
 }
 
+void registerTestComponents(ComponentRegistry& registry) {
+  registry.add<Journaled>("Journaled");
+  registry.add<AllFields>("AllFields");
+  registry.addStep<JournalStep>("JournalStep");
+}
+
 }  // namespace airtime

@@ -97,10 +97,8 @@ class JournalStep : public StateStep {
   void release() { finish(); }
 };
 
-inline void registerTestComponents(ComponentRegistry& registry) {
-  registry.add<Journaled>("Journaled");
-  registry.add<AllFields>("AllFields");
-  registry.addStep<JournalStep>("JournalStep");
-}
+// Compiled once in test_components.cpp: instantiating the registry's templates for these classes is the
+// costly part of every test file that makes an engine.
+void registerTestComponents(ComponentRegistry& registry);
 
 }  // namespace airtime

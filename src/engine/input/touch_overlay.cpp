@@ -13,7 +13,7 @@
 namespace airtime {
 namespace {
 
-bool inside(Vector2 p, Rect r) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
+bool insideArea(Vector2 p, Rect r) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
 const Color kFill{1.0f, 1.0f, 1.0f, 0.18f};
 const Color kFillHeld{1.0f, 0.85f, 0.3f, 0.45f};
@@ -64,7 +64,7 @@ void TouchOverlay::routeTouches(const std::vector<TouchControl*>& controls) {
       // The control drawn last is on top.
       for (std::size_t k = controls.size(); k-- > 0;) {
         Rect area = controls[k]->screenArea(w, h);
-        if (!controls[k]->held() && inside(point, area)) {
+        if (!controls[k]->held() && insideArea(point, area)) {
           controls[k]->press(t.fingerId, point, area);
           followed[k] = true;
           break;

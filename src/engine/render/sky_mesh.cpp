@@ -7,7 +7,7 @@
 namespace airtime {
 namespace {
 
-constexpr int kSegments = 48;
+constexpr int kSkySegments = 48;
 constexpr float kRings[] = {-90, -30, -12, -5, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};  // degrees up
 constexpr Color kSunDiscColor{1.0f, 0.98f, 0.9f, 1.0f};
 
@@ -18,16 +18,16 @@ VertexData skyDome() {
   constexpr int rings = static_cast<int>(std::size(kRings));
   for (float elevation : kRings) {
     float up = std::sin(elevation * kDeg2Rad), across = std::cos(elevation * kDeg2Rad);
-    for (int s = 0; s <= kSegments; ++s) {
-      float around = 2.0f * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= kSkySegments; ++s) {
+      float around = 2.0f * kPi * static_cast<float>(s) / kSkySegments;
       Vertex v;
       v.position = {across * std::sin(around), up, across * std::cos(around)};
       data.vertices.push_back(v);
     }
   }
-  auto at = [](int ring, int s) { return static_cast<std::uint32_t>(ring * (kSegments + 1) + s); };
+  auto at = [](int ring, int s) { return static_cast<std::uint32_t>(ring * (kSkySegments + 1) + s); };
   for (int r = 0; r + 1 < rings; ++r)
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < kSkySegments; ++s)
       data.indices.insert(data.indices.end(),
                           {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s), at(r + 1, s + 1), at(r, s + 1)});
   return data;

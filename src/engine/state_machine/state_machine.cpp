@@ -10,7 +10,7 @@
 namespace airtime {
 namespace {
 
-const ComponentRegistry* registryOf(const Component& component) {
+const ComponentRegistry* registryIfAttached(const Component& component) {
   return component.attached() ? &static_cast<SceneRuntime&>(component.node().world()).registry() : nullptr;
 }
 
@@ -111,7 +111,7 @@ World& StateStep::world() const { return machine_->world(); }
 
 void StateMachine::visitFields(FieldVisitor& f) {
   field(f, "startState", startState);
-  StatesField binding(states, registryOf(*this));
+  StatesField binding(states, registryIfAttached(*this));
   f.visit("states", binding);
 }
 

@@ -22,7 +22,7 @@ btBoxShape box(btVector3 half, float margin = 0.01f) {
   return shape;
 }
 
-struct Case {
+struct SweepCase {
   const char* what;
   btVector3 from;
   btVector3 direction;
@@ -40,7 +40,7 @@ TEST(SphereCast, AgainstABoxFindsFacesEdgesAndCornersExactly) {
   // Down onto the rounded edge at x = 1, y = 1 from beyond it: the centre meets it where it is 0.31 from the
   // edge's core line (x = 0.99, y = 0.99).
   float overEdge = 0.99f + std::sqrt(0.31f * 0.31f - 0.02f * 0.02f);
-  const Case cases[] = {
+  const SweepCase cases[] = {
       {"straight down onto the top", {0.2f, 3, 0.4f}, {0, -1, 0}, 5, true, 3 - 1 - kRadius, {0, 1, 0}},
       {"too short to reach it", {0.2f, 3, 0.4f}, {0, -1, 0}, 1.6f, false, 0, {}},
       {"moving away", {0.2f, 3, 0.4f}, {0, 1, 0}, 5, false, 0, {}},
@@ -52,7 +52,7 @@ TEST(SphereCast, AgainstABoxFindsFacesEdgesAndCornersExactly) {
       {"touching the top, moving into it", {0, 1.2f, 0}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
       {"touching the top, moving off it", {0, 1.2f, 0}, {0, 1, 0}, 1, false, 0, {}},
   };
-  for (const Case& c : cases) {
+  for (const SweepCase& c : cases) {
     SCOPED_TRACE(c.what);
     SphereCastHit hit;
     SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);

@@ -15,8 +15,8 @@ namespace {
 using test::isNear;
 
 constexpr float kMass = 1200.0f;
-constexpr float kRadius = 0.34f;
-constexpr float kGravity = 9.81f;
+constexpr float kWheelRadius = 0.34f;
+constexpr float kStandardGravity = 9.81f;
 
 // Pushes its node's rigid body with a steady force in world axes.
 class Pusher final : public Component {
@@ -67,7 +67,7 @@ class Wheels : public PhysicsTest {
       Node& corner = n.addChild("Wheel");
       corner.setLocalPosition(corners[i]);
       WheelCollider& w = corner.addComponent<WheelCollider>();
-      w.radius = kRadius;
+      w.radius = kWheelRadius;
       w.suspensionDistance = 0.3f;
       w.forwardFriction = {0.4f, 3500.0f, 0.8f, 2500.0f, 1.0f};
       w.sidewaysFriction = {0.2f, 3500.0f, 0.5f, 2800.0f, 1.0f};
@@ -93,7 +93,7 @@ TEST_F(Wheels, CarSettlesAtItsSpringEquilibriumAndStaysStill) {
     Car c = settledCar(centerOfMassHeight);
     const WheelCollider& w0 = *c.wheels[0];
     float rest = w0.suspensionSpring.targetPosition * w0.suspensionDistance;
-    float weightShare = kMass * kGravity / 4.0f;
+    float weightShare = kMass * kStandardGravity / 4.0f;
     for (WheelCollider* w : c.wheels) {
       WheelHit hit;
       ASSERT_TRUE(w->getGroundHit(hit));
@@ -122,8 +122,8 @@ TEST_F(Wheels, MotorTorqueDrivesTheCarStraightAheadAndTheWheelsRollAtGroundSpeed
   c.setTorques(300.0f, 0.0f);
   runSeconds(3.0);
   // Four wheels of 300 N·m through 0.34 m move the car and spin up the wheels: a = 4 T / r / (m + 4 I / r²).
-  float inertia = 0.5f * c.wheels[0]->mass * kRadius * kRadius;
-  float acceleration = 4.0f * 300.0f / kRadius / (kMass + 4.0f * inertia / (kRadius * kRadius));
+  float inertia = 0.5f * c.wheels[0]->mass * kWheelRadius * kWheelRadius;
+  float acceleration = 4.0f * 300.0f / kWheelRadius / (kMass + 4.0f * inertia / (kWheelRadius * kWheelRadius));
   EXPECT_TRUE(isNear(c.forwardSpeed(), acceleration * 3.0f, 0.05f * acceleration * 3.0f));
   EXPECT_LT(std::fabs(c.node().position().x), 0.05f);
 
@@ -131,7 +131,7 @@ TEST_F(Wheels, MotorTorqueDrivesTheCarStraightAheadAndTheWheelsRollAtGroundSpeed
   runSeconds(0.5);
   float speed = c.forwardSpeed();
   for (WheelCollider* w : c.wheels) {
-    EXPECT_TRUE(isNear(w->rpm(), speed / (2.0f * kPi * kRadius) * 60.0f, 0.02f * std::fabs(w->rpm())));
+    EXPECT_TRUE(isNear(w->rpm(), speed / (2.0f * kPi * kWheelRadius) * 60.0f, 0.02f * std::fabs(w->rpm())));
     WheelHit hit;
     ASSERT_TRUE(w->getGroundHit(hit));
     EXPECT_TRUE(isNear(hit.forwardDir, Vector3::forward(), 1e-3f));
@@ -151,8 +151,8 @@ TEST_F(Wheels, BrakeTorqueStopsARollingCarWithoutLockingTheWheels) {
   runSeconds(2.9);
   EXPECT_LT(c.body->velocity().magnitude(), 0.01f);
   // 4 × 800 N·m through 0.34 m slow the car and the wheels' spin together, about 7.6 m/s².
-  float inertia = 0.5f * c.wheels[0]->mass * kRadius * kRadius;
-  float deceleration = 4.0f * 800.0f / kRadius / (kMass + 4.0f * inertia / (kRadius * kRadius));
+  float inertia = 0.5f * c.wheels[0]->mass * kWheelRadius * kWheelRadius;
+  float deceleration = 4.0f * 800.0f / kWheelRadius / (kMass + 4.0f * inertia / (kWheelRadius * kWheelRadius));
   EXPECT_TRUE(isNear(distance(c.node().position(), start), speed * speed / (2.0f * deceleration), 0.3f));
   for (WheelCollider* w : c.wheels) EXPECT_TRUE(isNear(w->rpm(), 0.0f, 0.1f));
 }
@@ -277,7 +277,7 @@ TEST_F(Wheels, SteeredFrontWheelsTurnTheCarRightAndTheWheelPoseFollows) {
   Vector3 centre;
   Quaternion turn;
   c.wheels[0]->worldPose(centre, turn);
-  EXPECT_TRUE(isNear(centre.y, kRadius, 0.01f)) << "the wheel stands on the ground";
+  EXPECT_TRUE(isNear(centre.y, kWheelRadius, 0.01f)) << "the wheel stands on the ground";
   EXPECT_TRUE(isNear(turn * Vector3::right(), angleAxis(10.0f, Vector3::up()) * Vector3::right(), 1e-3f));
 
   c.body->setVelocity({0, 0, 5.0f});

@@ -19,22 +19,22 @@
 namespace airtime {
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
+constexpr int kShotWidth = 160, kShotHeight = 120;
 constexpr int kBestQuality = kQualityLevels - 1;
 constexpr Color kZenith{0.1f, 0.2f, 0.9f}, kHorizon{0.8f, 0.7f, 0.6f}, kSkyGround{0.3f, 0.3f, 0.3f};
 
-struct Pixel {
+struct LitPixel {
   int r, g, b;
 };
 
 // Pixel channels against a colour's, within a few steps of rounding and interpolation.
-void expectPixel(Pixel p, Color c, int tolerance = 6) {
+void expectPixel(LitPixel p, Color c, int tolerance = 6) {
   EXPECT_NEAR(p.r, 255 * c.r, tolerance);
   EXPECT_NEAR(p.g, 255 * c.g, tolerance);
   EXPECT_NEAR(p.b, 255 * c.b, tolerance);
 }
 
-int distanceBetween(Pixel p, Color c) {
+int distanceBetween(LitPixel p, Color c) {
   return std::abs(p.r - static_cast<int>(255 * c.r)) + std::abs(p.g - static_cast<int>(255 * c.g)) +
          std::abs(p.b - static_cast<int>(255 * c.b));
 }
@@ -59,7 +59,7 @@ class LightingRender : public EngineTest {
 
   Renderer& renderer() {
     if (!renderer_) {
-      renderer_ = std::make_unique<Renderer>(world(), RendererOptions{kWidth, kHeight, "Airtime", false, true});
+      renderer_ = std::make_unique<Renderer>(world(), RendererOptions{kShotWidth, kShotHeight, "Airtime", false, true});
       EXPECT_TRUE(renderer_->ok()) << renderer_->error();
     }
     return *renderer_;
@@ -118,11 +118,11 @@ class LightingRender : public EngineTest {
     pixels_ = renderer().readPixels();
   }
 
-  Pixel screenPixel(int x, int y) const {  // y from the bottom
-    std::size_t at = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+  LitPixel screenPixel(int x, int y) const {  // y from the bottom
+    std::size_t at = (static_cast<std::size_t>(kShotHeight - 1 - y) * kShotWidth + x) * 4;
     return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
   }
-  Pixel at(Vector3 world) const {
+  LitPixel at(Vector3 world) const {
     Vector3 s = camera_->worldToScreenPoint(world);
     return screenPixel(static_cast<int>(s.x), static_cast<int>(s.y));
   }
@@ -183,7 +183,7 @@ TEST_F(LightingRender, FogFadesLitSurfacesIntoTheSkysHorizonOrTheBackgroundWithD
     box({0, 0, c.distance + 0.5f}, {200, 200, 1}, material(Color::black()));
     draw();
     Color fogColor = c.clear == CameraClearFlags::Skybox ? kHorizon : camera.backgroundColor;
-    expectPixel(screenPixel(kWidth / 2, kHeight / 2), fogColor * c.fog);
+    expectPixel(screenPixel(kShotWidth / 2, kShotHeight / 2), fogColor * c.fog);
   }
 }
 
@@ -197,8 +197,8 @@ TEST_F(LightingRender, SkyFillsWhatNothingCoversWithItsGradientAndTheSun) {
     draw();
   };
   scene(kBestQuality, 30, 0);  // the sun behind the camera
-  expectPixel(screenPixel(kWidth / 2, kHeight / 2), red, 2);  // the box, in front of the sky
-  Pixel horizon = screenPixel(5, kHeight / 2), top = screenPixel(5, kHeight - 1), below = screenPixel(5, 0);
+  expectPixel(screenPixel(kShotWidth / 2, kShotHeight / 2), red, 2);  // the box, in front of the sky
+  LitPixel horizon = screenPixel(5, kShotHeight / 2), top = screenPixel(5, kShotHeight - 1), below = screenPixel(5, 0);
   expectPixel(horizon, kHorizon, 6);
   EXPECT_LT(distanceBetween(top, kZenith), distanceBetween(top, kHorizon)) << "30 degrees up: mostly the zenith";
   EXPECT_LT(distanceBetween(below, kSkyGround), distanceBetween(below, kHorizon)) << "30 degrees down";
@@ -208,8 +208,8 @@ TEST_F(LightingRender, SkyFillsWhatNothingCoversWithItsGradientAndTheSun) {
 
   // At quality 0 the sky is its horizon colour all over; the box is drawn as before.
   scene(0, 30, 0);
-  expectPixel(screenPixel(kWidth / 2, kHeight / 2), red, 2);
-  for (int y : {0, kHeight / 2, kHeight - 1}) expectPixel(screenPixel(5, y), kHorizon, 2);
+  expectPixel(screenPixel(kShotWidth / 2, kShotHeight / 2), red, 2);
+  for (int y : {0, kShotHeight / 2, kShotHeight - 1}) expectPixel(screenPixel(5, y), kHorizon, 2);
 }
 
 TEST_F(LightingRender, WaterLetsTheGroundShowThroughAndItsSurfaceMovesExceptAtQualityZero) {
@@ -228,20 +228,20 @@ TEST_F(LightingRender, WaterLetsTheGroundShowThroughAndItsSurfaceMovesExceptAtQu
     plane.size = {8, 0, 8};
     plane.setMaterial(water);
     draw();
-    Pixel middle = at({0, 1, 0});
+    LitPixel middle = at({0, 1, 0});
     EXPECT_GT(middle.r, 70) << "the red ground shows through";
     EXPECT_LT(middle.r, 200) << "tinted by the water";
     EXPECT_GT(middle.b, 60) << "blue water over it";
     expectPixel(at({6, 0, 0}), {1, 0, 0}, 2);  // beside the water
 
-    std::vector<Pixel> before;
+    std::vector<LitPixel> before;
     for (float x = -3.5f; x <= 3.5f; x += 0.5f) before.push_back(at({x, 1, 0.3f * x}));
     runFrames(45);  // three quarters of a second of game time
     draw();
     int changed = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
       float x = -3.5f + 0.5f * static_cast<float>(i);
-      Pixel now = at({x, 1, 0.3f * x});
+      LitPixel now = at({x, 1, 0.3f * x});
       int d = std::abs(now.r - before[i].r) + std::abs(now.g - before[i].g) + std::abs(now.b - before[i].b);
       changed += d > 3;
     }
@@ -308,7 +308,8 @@ TEST_F(LightingRender, EveryMixOfTheSurfaceShadersFeaturesBuildsInOpenGlAndOpenG
   for (bool gles : {false, true}) {
     SCOPED_TRACE(gles ? "OpenGL ES 3.0" : "OpenGL 3.3");
     renderer_.reset();
-    renderer_ = std::make_unique<Renderer>(world(), RendererOptions{kWidth, kHeight, "Airtime", false, true, gles});
+    renderer_ =
+        std::make_unique<Renderer>(world(), RendererOptions{kShotWidth, kShotHeight, "Airtime", false, true, gles});
     ASSERT_TRUE(renderer_->ok()) << renderer_->error();
     renderer_->makeCurrent();
     ShaderPrograms programs(gles ? shaders::kEsPreamble : shaders::kDesktopPreamble);

@@ -18,11 +18,11 @@
 namespace airtime {
 namespace {
 
-struct Pixel {
+struct Rgb {
   int r, g, b;
 };
 
-Pixel pixelAt(const ShotResult& shot, Vector3 screen) {
+Rgb pixelAt(const ShotResult& shot, Vector3 screen) {
   int x = static_cast<int>(screen.x);
   int y = shot.height - 1 - static_cast<int>(screen.y);  // screen points count from the bottom
   std::size_t at = (static_cast<std::size_t>(y) * shot.width + x) * 4;
@@ -114,14 +114,14 @@ TEST_F(ProvingGroundRender, CarIsDrawnWhereTheMainCameraProjectsIt) {
   ASSERT_LT(screen.x, 1280.0f);
   ASSERT_GE(screen.y, 0.0f);
   ASSERT_LT(screen.y, 720.0f);
-  Pixel p = pixelAt(shot, screen);
+  Rgb p = pixelAt(shot, screen);
   bool red = p.r > 120 && p.g < 60 && p.b < 60;
   bool white = p.r > 110 && std::abs(p.r - p.g) < 30 && std::abs(p.g - p.b) < 30;
   bool glass = p.r < 90 && p.g < 100 && p.b < 120 && p.b > p.r + 15;
   EXPECT_TRUE(red || white || glass) << "at " << screen.x << ", " << screen.y << ": " << p.r << " " << p.g << " " << p.b;
   // Eight metres to the car's side, on the ground, the picture shows the green ground.
   Vector3 beside = camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f}));
-  Pixel ground = pixelAt(shot, beside);
+  Rgb ground = pixelAt(shot, beside);
   EXPECT_GT(ground.g, ground.r + 20) << "at " << beside.x << ", " << beside.y;
   EXPECT_GT(ground.g, ground.b + 20);
 }
@@ -138,8 +138,8 @@ TEST_F(ProvingGroundRender, ShotCameraPoseDrawsTheSceneFromThere) {
   EXPECT_NEAR(camera->node().forward().y, -1.0f, 1e-4f);
   Node* car = engine_->world().findByName("RWD Car");
   ASSERT_NE(car, nullptr);
-  Pixel p = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({0.0f, 1.1f, -0.3f})));  // the cabin's roof
-  Pixel ground = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f})));
+  Rgb p = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({0.0f, 1.1f, -0.3f})));  // the cabin's roof
+  Rgb ground = pixelAt(shot, camera->worldToScreenPoint(car->transformPoint({8.0f, 0.0f, 0.0f})));
   EXPECT_TRUE(p.r > 150 && p.g > 150 && p.b > 150) << p.r << " " << p.g << " " << p.b;
   EXPECT_GT(ground.g, ground.b) << "grass beside it";
 }

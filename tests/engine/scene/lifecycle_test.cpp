@@ -148,12 +148,12 @@ TEST_F(Lifecycle, ComponentLookupsFollowComponentsJoiningAndLeaving) {
 }
 
 // Step hooks reach a class that has them from its base as well as one that declares its own.
-class StepCounter : public Component {
+class PhysicsStepCounter : public Component {
  public:
   void onPhysicsStep() override { ++steps; }
   int steps = 0;
 };
-class CountingByItsBase final : public StepCounter {};
+class CountingByItsBase final : public PhysicsStepCounter {};
 class FramesOnly final : public Component {
  public:
   void onFrame() override { ++frames; }
@@ -164,7 +164,7 @@ TEST_F(Lifecycle, StepHooksReachClassesThatHaveThemFromABase) {
   world().time().setFixedDeltaTime(0.01f);
   Node& node = world().createNode("thing");
   auto& inherited = node.addComponent<CountingByItsBase>();
-  auto& own = node.addComponent<StepCounter>();
+  auto& own = node.addComponent<PhysicsStepCounter>();
   auto& frames = node.addComponent<FramesOnly>();
   runFrames(3);
   EXPECT_GT(own.steps, 0);

@@ -116,7 +116,7 @@ struct BrokenCase {
   std::string_view expected;
 };
 
-std::string nested(int levels) { return std::string(levels, '[') + "0" + std::string(levels, ']'); }
+std::string nestedZero(int levels) { return std::string(levels, '[') + "0" + std::string(levels, ']'); }
 
 TEST_F(SceneFiles, BrokenFileGivesOneLineNamingFilePathAndFaultAndTheSceneStays) {
   const BrokenCase cases[] = {
@@ -171,9 +171,9 @@ TEST_F(SceneFiles, BrokenFileGivesOneLineNamingFilePathAndFaultAndTheSceneStays)
       {"vector field too large", R"([{"components": [{"type": "AllFields", "offset": [0, 2e9, 0]}]}])",
        "/nodes/0/components/0/offset/1: expected a number from -1e+09 to 1e+09, got 2000000000.0"},
       // Nesting, sizes and values that make no body.
-      {"nested 100000 deep", "[{\"position\": " + nested(100000) + "}]", "nested deeper than 100 levels"},
-      {"nested 101 deep", "[{\"name\": " + nested(98) + "}]", "nested deeper than 100 levels"},
-      {"nested 100 deep", "[{\"name\": " + nested(97) + "}]", "/nodes/0/name: expected a text, got [[[["},
+      {"nested 100000 deep", "[{\"position\": " + nestedZero(100000) + "}]", "nested deeper than 100 levels"},
+      {"nested 101 deep", "[{\"name\": " + nestedZero(98) + "}]", "nested deeper than 100 levels"},
+      {"nested 100 deep", "[{\"name\": " + nestedZero(97) + "}]", "/nodes/0/name: expected a text, got [[[["},
       {"zero scale", R"([{"scale": [1, 0, 1]}])", "/nodes/0/scale/1: expected a number above 0, got 0"},
       {"box of no size", R"([{"components": [{"type": "BoxCollider", "size": [0, 1, 1]}]}])",
        "/nodes/0/components/0/size/0: expected a number above 0, got 0"},

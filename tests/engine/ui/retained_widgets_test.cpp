@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/finger_touch.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"
 
 namespace airtime {
 namespace {
 
-constexpr float kScreenHeight = 720.0f;  // the GUI's screen headless: 1280 x 720
-
-Touch finger(TouchPhase phase, float x, float y) { return {1, phase, {x, kScreenHeight - y}, {}}; }
+using test::finger;
 
 class RetainedWidgets : public EngineTest {
  protected:

@@ -3,15 +3,14 @@
 // rectangle about its centre and its texts.
 #include <gtest/gtest.h>
 
+#include "engine/ui/finger_touch.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"
 
 namespace airtime {
 namespace {
 
-constexpr float kScreenHeight = 720.0f;
-
-Touch finger(TouchPhase phase, float x, float y) { return {1, phase, {x, kScreenHeight - y}, {}}; }
+using test::finger;
 
 class ScrollView : public EngineTest {
  protected:
