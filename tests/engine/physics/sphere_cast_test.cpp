@@ -195,7 +195,7 @@ TEST(SphereCast, AgainstATriangleMeshFindsFacesEdgesAndCornersFromEitherSide) {
   btBvhTriangleMeshShape shape(&triangles, true);
   btTransform pose = at({0, 0, 0});
   const float corner = std::sqrt(0.5f);
-  const Case cases[] = {
+  const SweepCase cases[] = {
       {"straight down onto the face", {0.5f, 3, 0.5f}, {0, -1, 0}, 5, true, 3 - kRadius, {0, 1, 0}},
       {"straight up onto its underside", {0.5f, -3, 0.5f}, {0, 1, 0}, 5, true, 3 - kRadius, {0, -1, 0}},
       {"too short to reach it", {0.5f, 3, 0.5f}, {0, -1, 0}, 2.5f, false, 0, {}},
@@ -206,7 +206,7 @@ TEST(SphereCast, AgainstATriangleMeshFindsFacesEdgesAndCornersFromEitherSide) {
       {"touching the face, moving into it", {0.5f, 0.2f, 0.5f}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
       {"touching the face, moving off it", {0.5f, 0.2f, 0.5f}, {0, 1, 0}, 1, false, 0, {}},
   };
-  for (const Case& c : cases) {
+  for (const SweepCase& c : cases) {
     SCOPED_TRACE(c.what);
     SphereCastHit hit;
     SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);
