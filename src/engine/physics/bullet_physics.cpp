@@ -739,6 +739,20 @@ bool raycastBox(const btBoxShape& box, const btTransform& pose, const btVector3&
 }
 
 
+// Calls visit(shape, world pose, child index) for each shape of the object: a compound's children one by one,
+// or its one shape with child index -1.
+template <class Visit>
+void forEachShapeOf(const btCollisionObject& object, Visit visit) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+    visit(*shape, object.getWorldTransform(), -1);
+    return;
+  }
+  const auto& compound = static_cast<const btCompoundShape&>(*shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    visit(*compound.getChildShape(i), object.getWorldTransform() * compound.getChildTransform(i), i);
+}
+
 // The broadphase's walk along a ray, with each object met tested by the filter and then shape by shape: boxes
 // exactly (raycastBox), other shapes with Bullet's test of that shape alone.
 class RayQuery : public btBroadphaseRayCallback {
@@ -756,14 +770,9 @@ class RayQuery : public btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!filter_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-      const auto& compound = static_cast<const btCompoundShape&>(*shape);
-      for (int i = 0; i < compound.getNumChildShapes(); ++i)
-        test(*object, *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), i);
-    } else {
-      test(*object, *shape, object->getWorldTransform(), -1);
-    }
+    forEachShapeOf(*object, [&](const btCollisionShape& shape, const btTransform& pose, int child) {
+      test(*object, shape, pose, child);
+    });
     return true;
   }
 
@@ -862,14 +871,9 @@ class SphereSweep : public btDbvt::ICollide {
     auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
     if (!filter_.needsCollision(proxy)) return;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-      const auto& compound = static_cast<const btCompoundShape&>(*shape);
-      for (int i = 0; i < compound.getNumChildShapes(); ++i)
-        test(*object, *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), i);
-    } else {
-      test(*object, *shape, object->getWorldTransform(), -1);
-    }
+    forEachShapeOf(*object, [&](const btCollisionShape& shape, const btTransform& pose, int child) {
+      test(*object, shape, pose, child);
+    });
   }
 
  private:

@@ -30,9 +30,7 @@ VertexData vertexDataOf(const Mesh& mesh) {
   return data;
 }
 
-const GpuMesh& MeshCache::primitive(PrimitiveKind kind, PrimitiveAxis axis) {
-  auto& slot = primitives_[{static_cast<int>(kind), static_cast<int>(axis)}];
-  if (slot) return *slot;
+VertexData vertexDataOf(PrimitiveKind kind, PrimitiveAxis axis) {
   MeshData shape = buildPrimitive(kind, axis);
   VertexData data;
   data.vertices.resize(shape.vertexCount());
@@ -42,8 +40,14 @@ const GpuMesh& MeshCache::primitive(PrimitiveKind kind, PrimitiveAxis axis) {
     data.vertices[i].normal = {f[3], f[4], f[5]};
   }
   data.indices = std::move(shape.indices);
+  return data;
+}
+
+const GpuMesh& MeshCache::primitive(PrimitiveKind kind, PrimitiveAxis axis) {
+  auto& slot = primitives_[{static_cast<int>(kind), static_cast<int>(axis)}];
+  if (slot) return *slot;
   slot = std::make_unique<GpuMesh>();
-  slot->upload(data);
+  slot->upload(vertexDataOf(kind, axis));
   ++uploads_;
   return *slot;
 }

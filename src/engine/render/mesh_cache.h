@@ -16,6 +16,8 @@ namespace airtime {
 // A run-time mesh as vertices to upload: its colours (white when it has none), uv and normals (computed
 // from the triangles when it has none).
 VertexData vertexDataOf(const Mesh& mesh);
+// A primitive shape in its unit box, white, uv left at zero.
+VertexData vertexDataOf(PrimitiveKind kind, PrimitiveAxis axis);
 
 class MeshCache {
  public:

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/render/mesh_cache.h"
-#include "engine/render/primitive_mesh.h"
 #include "platform/mesh.h"
 #include "platform/node.h"
 #include "platform/physics.h"
@@ -72,16 +71,7 @@ VertexData StaticBatches::worldGeometry(const Look& look) {
     data = vertexDataOf(*look.mesh);
   } else {
     auto& shape = primitives_[{static_cast<int>(look.primitive), static_cast<int>(look.axis)}];
-    if (shape.vertices.empty()) {
-      MeshData built = buildPrimitive(look.primitive, look.axis);
-      shape.vertices.resize(built.vertexCount());
-      for (std::size_t i = 0; i < built.vertexCount(); ++i) {
-        const float* f = &built.vertices[i * 6];
-        shape.vertices[i].position = {f[0], f[1], f[2]};
-        shape.vertices[i].normal = {f[3], f[4], f[5]};
-      }
-      shape.indices = std::move(built.indices);
-    }
+    if (shape.vertices.empty()) shape = vertexDataOf(look.primitive, look.axis);
     data = shape;
     // A primitive's uv are metres along its faces, the node's scale included, as the surface shader makes them.
     Vector3 size{Vector3{m[0], m[1], m[2]}.magnitude(), Vector3{m[4], m[5], m[6]}.magnitude(),
