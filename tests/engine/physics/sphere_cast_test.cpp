@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <span>
 
 #include "engine/physics/sphere_cast.h"
 
@@ -32,6 +33,22 @@ struct SweepCase {
   btVector3 normal;    // the box's normal there
 };
 
+// Casts each case at the shape: it hits or misses as the case says, and a hit stops the centre at the case's
+// distance with the case's normal and the contact on the shape's surface, one radius from the centre.
+void expectSweeps(const btCollisionShape& shape, const btTransform& pose, std::span<const SweepCase> cases) {
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SphereCastHit hit;
+    SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);
+    ASSERT_EQ(result, c.hits ? SphereCast::Hit : SphereCast::Miss);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_GT(hit.normal.dot(c.normal.normalized()), 0.9999f) << hit.normal.x() << " " << hit.normal.y() << " " << hit.normal.z();
+    btVector3 centre = c.from + c.direction * hit.distance;
+    EXPECT_NEAR((centre - hit.point).length(), kRadius, 1e-4f);
+  }
+}
+
 TEST(SphereCast, AgainstABoxFindsFacesEdgesAndCornersExactly) {
   // A 2 × 1 × 2 box centred at (0, 0.5, 0): its top at y = 1, the margin rounding its edges by 0.01.
   btBoxShape shape = box({1, 0.5f, 1});
@@ -52,19 +69,7 @@ TEST(SphereCast, AgainstABoxFindsFacesEdgesAndCornersExactly) {
       {"touching the top, moving into it", {0, 1.2f, 0}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
       {"touching the top, moving off it", {0, 1.2f, 0}, {0, 1, 0}, 1, false, 0, {}},
   };
-  for (const SweepCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    SphereCastHit hit;
-    SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);
-    ASSERT_EQ(result, c.hits ? SphereCast::Hit : SphereCast::Miss);
-    if (!c.hits) continue;
-    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    btVector3 normal = c.normal.normalized();
-    EXPECT_GT(hit.normal.dot(normal), 0.9999f) << hit.normal.x() << " " << hit.normal.y() << " " << hit.normal.z();
-    // The contact lies on the box's surface, one radius from the centre.
-    btVector3 centre = c.from + c.direction * hit.distance;
-    EXPECT_NEAR((centre - hit.point).length(), kRadius, 1e-4f);
-  }
+  expectSweeps(shape, pose, cases);
 }
 
 TEST(SphereCast, AgainstSpheresAndCapsulesAlongTheirAxesAndAcross) {
@@ -206,17 +211,7 @@ TEST(SphereCast, AgainstATriangleMeshFindsFacesEdgesAndCornersFromEitherSide) {
       {"touching the face, moving into it", {0.5f, 0.2f, 0.5f}, {0, -1, 0}, 1, true, 0, {0, 1, 0}},
       {"touching the face, moving off it", {0.5f, 0.2f, 0.5f}, {0, 1, 0}, 1, false, 0, {}},
   };
-  for (const SweepCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    SphereCastHit hit;
-    SphereCast result = castSphere(shape, pose, c.from, c.direction, c.length, kRadius, hit);
-    ASSERT_EQ(result, c.hits ? SphereCast::Hit : SphereCast::Miss);
-    if (!c.hits) continue;
-    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    EXPECT_GT(hit.normal.dot(c.normal.normalized()), 0.9999f) << hit.normal.x() << " " << hit.normal.y() << " " << hit.normal.z();
-    btVector3 centre = c.from + c.direction * hit.distance;
-    EXPECT_NEAR((centre - hit.point).length(), kRadius, 1e-4f);
-  }
+  expectSweeps(shape, pose, cases);
 }
 
 TEST(SphereCast, AgreesWithBulletsSweepOnARandomlyPlacedBumpyMesh) {
