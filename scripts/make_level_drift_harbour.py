@@ -20,6 +20,7 @@ Run from the repository root after scripts/make_level_pieces.py: python3 scripts
 import math
 
 import level_scene
+from course_path import rotate
 from level_scene import piece
 
 STRAIGHT = 20.0       # road_straight's length
@@ -36,11 +37,6 @@ SOUTH_QUAY = -360.0   # and south of this z
 CONTAINER_COLOURS = ["#b8452e", "#2f5f8a", "#3f7a4a", "#c8a032", "#8a8f96", "#7a3a6a"]
 
 
-def rotate(heading, local_x, local_z):
-    """A vector local_x to the right and local_z ahead of a heading, in world x and z."""
-    h = math.radians(heading)
-    return local_x * math.cos(h) + local_z * math.sin(h), -local_x * math.sin(h) + local_z * math.cos(h)
-
 
 class Course:
     """Lays road pieces end to end from a point and heading, keeping where the road has got to."""
@@ -55,7 +51,7 @@ class Course:
         return f"{kind} {self.count}"
 
     def _move(self, local_x, local_z, turn):
-        dx, dz = rotate(self.heading, local_x, local_z)
+        dx, dz = rotate(local_x, local_z, self.heading)
         self.x, self.z = self.x + dx, self.z + dz
         self.heading = (self.heading + turn) % 360
 
@@ -89,7 +85,7 @@ class Course:
         self.x, self.z, self.heading = x, z, heading
 
     def at(self, ahead=0.0, right=0.0, y=0.0):
-        dx, dz = rotate(self.heading, right, ahead)
+        dx, dz = rotate(right, ahead, self.heading)
         return [round(self.x + dx, 3), y, round(self.z + dz, 3)]
 
 
@@ -159,7 +155,7 @@ def container_stack(label, x, z, yaw, columns, tiers, seed):
     for c in range(columns):
         height = 1 + (seed * 7 + c * 3) % tiers
         for t in range(height):
-            dx, dz = rotate(yaw, (c - (columns - 1) / 2) * 2.8, 0)
+            dx, dz = rotate((c - (columns - 1) / 2) * 2.8, 0, yaw)
             colour = CONTAINER_COLOURS[(seed + c * 2 + t * 5) % len(CONTAINER_COLOURS)]
             nodes.append(container(f"{label} {c} {t}", [round(x + dx, 3), round(t * 2.62, 3), round(z + dz, 3)],
                                    yaw, colour))
@@ -169,7 +165,7 @@ def container_stack(label, x, z, yaw, columns, tiers, seed):
 def crane(label, x, z, yaw):
     """A quay crane of boxes: two legs astride the quay edge and a boom out over the water."""
     def part(name, local, size, colour="#d0a030"):
-        dx, dz = rotate(yaw, local[0], local[2])
+        dx, dz = rotate(local[0], local[2], yaw)
         return {"name": f"{label} {name}", "position": [round(x + dx, 3), local[1], round(z + dz, 3)],
                 "rotation": [0, yaw, 0],
                 "components": [{"type": "BoxCollider", "size": size},

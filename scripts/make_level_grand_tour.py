@@ -20,6 +20,7 @@ import math
 import random
 
 import level_scene
+from course_path import rotate
 from level_scene import piece
 
 NAME = "Grand Tour"
@@ -31,11 +32,6 @@ JUMP_TO_LANDING = 18.3  # from the jump ramp's foot to the landing ramp's deck (
 JUMP_LENGTH = 40.0   # from the jump ramp's foot to past the landing ramp's foot
 
 
-def rotate(heading, local_x, local_z):
-    """A piece's local (x, z) offset in world axes for a piece turned heading degrees about up."""
-    h = math.radians(heading)
-    return local_x * math.cos(h) + local_z * math.sin(h), -local_x * math.sin(h) + local_z * math.cos(h)
-
 
 class Turtle:
     """Walks the course: a point on the road's middle line and the heading the road runs there."""
@@ -45,7 +41,7 @@ class Turtle:
         self.nodes = []
 
     def at(self, ahead=0.0, right=0.0):
-        dx, dz = rotate(self.heading, right, ahead)
+        dx, dz = rotate(right, ahead, self.heading)
         return [round(self.x + dx, 3), 0, round(self.z + dz, 3)]
 
     def advance(self, metres):
@@ -233,7 +229,7 @@ def scenery(course_nodes, marks):
         x, _, z = road["position"]
         for side in (-1, 1):
             kind = "rock" if rng.random() < 0.25 else "tree"
-            dx, dz = rotate(road.get("rotation", [0, 0, 0])[1], side * rng.uniform(16, 30), rng.uniform(0, 20))
+            dx, dz = rotate(side * rng.uniform(16, 30), rng.uniform(0, 20), road.get("rotation", [0, 0, 0])[1])
             tx, tz = round(x + dx, 1), round(z + dz, 1)
             if not clear(tx, tz):
                 continue
