@@ -4,7 +4,6 @@
 // the boards still hidden, its crash over, and drives off again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -36,9 +35,8 @@ bool boardsShown(const json& s) {
 }
 
 TEST(CanyonLeap, AlongTheRouteTheLeapIsFilmedAndTheLandingRevealsTheDistanceBoards) {
-  json route = json::parse(readBytes(std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes" / "canyon_leap.json"));
   TempDir data;
-  json samples = runScene("Canyon Leap", data, route["keys"], 60.0, kTracked);
+  json samples = runScene("Canyon Leap", data, routeKeys("canyon_leap"), 60.0, kTracked);
   ASSERT_FALSE(samples.empty());
 
   bool flewOverTheCanyon = false;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,10 +26,8 @@ bool onTheField(const json& s) {
 }
 
 TEST(DriftHarbour, TheRouteDriftsRoundTheDriftFieldAndTheDriftScores) {
-  const std::filesystem::path routes = std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes";
-  json route = json::parse(readBytes(routes / "drift_harbour.json"));
   TempDir data;
-  json samples = runScene("Drift Harbour", data, route["keys"], 60.0, "\"--vehicle\" \"RWD Car\"");
+  json samples = runScene("Drift Harbour", data, routeKeys("drift_harbour"), 60.0, "\"--vehicle\" \"RWD Car\"");
   ASSERT_FALSE(samples.empty());
 
   double scoreOnArrival = -1, scoreOnLeaving = -1, longestDrift = 0;

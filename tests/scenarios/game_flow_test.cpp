@@ -68,7 +68,7 @@ Passage passage(const json& samples, const std::string& machine) {
 
 // Ridge Run's recorded route: the keys of a run of the level alone, from its first frame.
 json ridgeRunRoute() {
-  return json::parse(readBytes(std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes" / "ridge_run.json"))["keys"];
+  return routeKeys("ridge_run");
 }
 
 // The game from the title through the menu into Ridge Run; then Ridge Run driven to its finish along its recorded

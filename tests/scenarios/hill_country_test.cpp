@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,10 +17,8 @@ namespace {
 using nlohmann::json;
 
 TEST(HillCountry, TheRouteLiftsOffOverTheCrestsAndLandsUprightWithoutCrashing) {
-  const std::filesystem::path routes = std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes";
-  json route = json::parse(readBytes(routes / "hill_country.json"));
   TempDir data;
-  json samples = runScene("Hill Country", data, route["keys"], 100.0, "\"--vehicle\" \"RWD Car\"");
+  json samples = runScene("Hill Country", data, routeKeys("hill_country"), 100.0, "\"--vehicle\" \"RWD Car\"");
   ASSERT_FALSE(samples.empty());
 
   int lifts = 0, airborneSamples = 0;  // samples come every 0.1 s

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +16,6 @@ namespace airtime {
 namespace {
 
 using nlohmann::json;
-
-const std::filesystem::path kRoute = std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes" / "spike_gauntlet.json";
 
 // A leg runs along one world axis (0 = x, 2 = z) on a road centred on `across` of the other axis, from
 // `from` to `to`; its row of strips covers `row` to `row` + 3 m, its repair pad's volume `pad` ± 3 m. Positions
@@ -45,7 +42,7 @@ class SpikeGauntletRoute : public testing::TestWithParam<Leg> {
  protected:
   static void SetUpTestSuite() {
     TempDir data;
-    samples_ = new json(runScene("Spike Gauntlet", data, json::parse(readBytes(kRoute))["keys"], 90.0));
+    samples_ = new json(runScene("Spike Gauntlet", data, routeKeys("spike_gauntlet"), 90.0));
   }
   static void TearDownTestSuite() {
     delete samples_;

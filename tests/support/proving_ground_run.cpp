@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/airtime_process.h"
 
 namespace airtime {
@@ -23,6 +25,10 @@ nlohmann::json runScene(const std::string& scene, const TempDir& data, const nlo
   EXPECT_EQ(o.exitCode, 0) << o.output;
   if (o.exitCode != 0) return nlohmann::json::array();
   return nlohmann::json::parse(readBytes(report))["samples"];
+}
+
+nlohmann::json routeKeys(const std::string& route) {
+  return nlohmann::json::parse(readBytes(std::filesystem::path(AIRTIME_TEST_DATA_DIR) / "routes" / (route + ".json")))["keys"];
 }
 
 }  // namespace airtime
