@@ -364,7 +364,7 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   Collider::State& s = c.state();
   removeOwnObject(c);
   if (s.shapeDirty || !s.shape) {
-    buildShape(c, s);
+    buildShape(c, s, meshShapes_);
     s.shapeDirty = false;
   }
   if (!s.shape) return;
@@ -526,7 +526,7 @@ void BulletPhysics::rebuildLayout() {
       if (index == bodies_.size()) continue;  // its body joins at the next rebuild
       children[index].push_back(c);
       if (s.shapeDirty || !s.shape) {
-        buildShape(*c, s);
+        buildShape(*c, s, meshShapes_);
         s.shapeDirty = false;
         changed.push_back(host);
       }
