@@ -1,161 +1,111 @@
 #include "engine/render/mesh_text.h"
 
-#include <charconv>
 #include <climits>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/fields.h"
 
 namespace airtime {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using json = nlohmann::json;
 
-class PlainMeshReader {
+// Fills the arrays straight from the parser's events, so no JSON document is built for them: a big terrain's
+// hundred thousand numbers would each be a value of its own there. Any event outside the plain layout stops
+// the parse.
+class PlainMeshEvents final : public nlohmann::json_sax<json> {
  public:
-  explicit PlainMeshReader(std::string_view text) : text_(text) {}
+  explicit PlainMeshEvents(MeshArrays& out) : out_(out) {}
 
-  bool read(MeshArrays& out) {
-    if (!take('{')) return false;
-    bool seen[4] = {};
-    if (!take('}')) {
-      do {
-        int key = readKey();
-        if (key < 0 || seen[key] || !take(':')) return false;
-        seen[key] = true;
-        bool ok = key == 0   ? readTuples<3>(out.vertices)
-                  : key == 1 ? readIndices(out.triangles)
-                  : key == 2 ? readTuples<2>(out.uv)
-                             : readTuples<4>(out.colors);
-        if (!ok) return false;
-      } while (take(','));
-      if (!take('}')) return false;
-    }
-    skipSpace();
-    return at_ == text_.size();
-  }
+  bool start_object(std::size_t) override { return depth_++ == 0; }
+  bool end_object() override { return --depth_ == 0; }
 
- private:
-  void skipSpace() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
-      ++at_;
-  }
-
-  bool take(char c) {
-    skipSpace();
-    if (at_ < text_.size() && text_[at_] == c) {
-      ++at_;
-      return true;
+  bool key(string_t& name) override {
+    static constexpr const char* kKeys[] = {"vertices", "triangles", "uv", "colors"};
+    for (int i = 0; i < 4; ++i) {
+      if (name == kKeys[i] && !seen_[i]) {
+        seen_[i] = true;
+        array_ = i;
+        return true;
+      }
     }
     return false;
   }
 
-  // The index of the key among vertices, triangles, uv and colors; -1 for any other.
-  int readKey() {
-    static constexpr std::string_view kKeys[] = {"\"vertices\"", "\"triangles\"", "\"uv\"", "\"colors\""};
-    skipSpace();
-    for (int i = 0; i < 4; ++i) {
-      if (text_.substr(at_, kKeys[i].size()) == kKeys[i]) {
-        at_ += kKeys[i].size();
-        return i;
-      }
+  bool start_array(std::size_t) override {
+    if (depth_ == 1) {
+      ++depth_;
+      return true;
     }
-    return -1;
-  }
-
-  // A JSON number's text at the cursor; `integer` tells whether it has neither fraction nor exponent, as the
-  // general reader tells integers from other numbers.
-  bool numberText(std::string_view& token, bool& integer) {
-    skipSpace();
-    std::size_t start = at_;
-    auto digits = [&] {
-      std::size_t from = at_;
-      while (at_ < text_.size() && isDigit(text_[at_])) ++at_;
-      return at_ > from;
-    };
-    if (at_ < text_.size() && text_[at_] == '-') ++at_;
-    if (at_ < text_.size() && text_[at_] == '0') {
-      ++at_;
-    } else if (!digits()) {
-      return false;
-    }
-    integer = true;
-    if (at_ < text_.size() && text_[at_] == '.') {
-      ++at_;
-      if (!digits()) return false;
-      integer = false;
-    }
-    if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-      ++at_;
-      if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
-      if (!digits()) return false;
-      integer = false;
-    }
-    token = text_.substr(start, at_ - start);
+    if (depth_ != 2 || array_ == kTriangles) return false;
+    ++depth_;
+    count_ = 0;
     return true;
   }
 
-  // A number as a field takes it: converted as the general reader converts it (integers exactly, others rounded
-  // to the nearest double), within the fields' range, then made a float.
-  bool readNumber(float& out) {
-    std::string_view token;
-    bool integer = false;
-    if (!numberText(token, integer)) return false;
-    double value = 0.0;
-    if (integer) {
-      long long whole = 0;
-      auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), whole);
-      if (error != std::errc{} || end != token.data() + token.size()) return false;
-      value = static_cast<double>(whole);
-    } else {
-      auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-      if (error != std::errc{} || end != token.data() + token.size()) return false;
-    }
-    if (!NumberRange{}.holds(value)) return false;
-    out = static_cast<float>(value);
+  bool end_array() override {
+    if (depth_-- == 2) return true;
+    if (count_ != width()) return false;
+    if (array_ == kVertices) out_.vertices.push_back({tuple_[0], tuple_[1], tuple_[2]});
+    if (array_ == kUv) out_.uv.push_back({tuple_[0], tuple_[1]});
+    if (array_ == kColors) out_.colors.push_back({tuple_[0], tuple_[1], tuple_[2], tuple_[3]});
     return true;
   }
 
-  template <std::size_t N, class T>
-  bool readTuples(std::vector<T>& out) {
-    if (!take('[')) return false;
-    if (take(']')) return true;
-    do {
-      float v[N];
-      if (!take('[')) return false;
-      for (std::size_t i = 0; i < N; ++i)
-        if ((i > 0 && !take(',')) || !readNumber(v[i])) return false;
-      if (!take(']')) return false;
-      if constexpr (N == 2) out.push_back({v[0], v[1]});
-      if constexpr (N == 3) out.push_back({v[0], v[1], v[2]});
-      if constexpr (N == 4) out.push_back({v[0], v[1], v[2], v[3]});
-    } while (take(','));
-    return take(']');
+  // Integers are whole numbers to the general reader, whatever their sign or size, until they are read as
+  // floats; triangles take only integers.
+  bool number_integer(number_integer_t value) override {
+    if (array_ == kTriangles) return index(value >= 0 && value <= INT_MAX, value);
+    return number(static_cast<double>(value));
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    if (array_ == kTriangles) return index(value <= INT_MAX, static_cast<long long>(value));
+    return number(static_cast<double>(value));
+  }
+  bool number_float(number_float_t value, const string_t&) override {
+    return array_ != kTriangles && number(value);
   }
 
-  bool readIndices(std::vector<int>& out) {
-    if (!take('[')) return false;
-    if (take(']')) return true;
-    do {
-      std::string_view token;
-      bool integer = false;
-      if (!numberText(token, integer) || !integer) return false;
-      long long index = 0;
-      auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), index);
-      if (error != std::errc{} || end != token.data() + token.size() || index < 0 || index > INT_MAX) return false;
-      out.push_back(static_cast<int>(index));
-    } while (take(','));
-    return take(']');
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool string(string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  static constexpr int kVertices = 0, kTriangles = 1, kUv = 2, kColors = 3;
+
+  int width() const { return array_ == kVertices ? 3 : array_ == kUv ? 2 : 4; }
+
+  bool index(bool fits, long long value) {
+    if (depth_ != 2 || !fits) return false;
+    out_.triangles.push_back(static_cast<int>(value));
+    return true;
   }
 
-  std::string_view text_;
-  std::size_t at_ = 0;
+  bool number(double value) {
+    if (depth_ != 3 || count_ == width() || !NumberRange{}.holds(value)) return false;
+    tuple_[count_++] = static_cast<float>(value);
+    return true;
+  }
+
+  MeshArrays& out_;
+  int depth_ = 0;  // 1 inside the file's object, 2 inside one of its arrays, 3 inside a tuple
+  bool seen_[4] = {};
+  int array_ = -1;
+  float tuple_[4] = {};
+  int count_ = 0;
 };
 
 }  // namespace
 
 std::optional<MeshArrays> readPlainMeshText(std::string_view text) {
   MeshArrays arrays;
-  if (!PlainMeshReader(text).read(arrays)) return std::nullopt;
+  PlainMeshEvents events(arrays);
+  // Comments are refused here: a commented file goes to the general reader, which allows them.
+  if (!json::sax_parse(text, &events, json::input_format_t::json, true, false)) return std::nullopt;
   return arrays;
 }
 

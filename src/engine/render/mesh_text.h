@@ -1,6 +1,6 @@
 // A mesh file in the plain layout the content scripts write ({"vertices": [[x, y, z], ...], "triangles": [i, ...],
-// "uv": [[u, v], ...], "colors": [[r, g, b, a], ...]}, plain JSON numbers) read in one pass over its text, without
-// building a JSON document first: a big terrain's file takes a tenth of the time the general reader takes.
+// "uv": [[u, v], ...], "colors": [[r, g, b, a], ...]}, plain JSON numbers) read from the JSON parser's events, without
+// building a JSON document first: a big terrain's file takes about half the time the general reader takes.
 #pragma once
 
 #include <optional>

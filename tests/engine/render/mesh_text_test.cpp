@@ -101,7 +101,6 @@ TEST(MeshText, LeavesEveryOtherTextToTheGeneralReader) {
       "{\"vertices\": [[0, 0, 0]], \"triangles\": [-1]}",
       "{\"vertices\": [[0, 0, 0]], \"triangles\": [2147483648]}",
       "{\"vertices\": {}}",
-      "{\"vert\\u0069ces\": []}",
   };
   for (const char* text : texts) EXPECT_FALSE(readPlainMeshText(text).has_value()) << text;
 }
