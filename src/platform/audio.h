@@ -16,24 +16,27 @@ class AudioClip : public Asset {
  public:
   AudioClip(std::string path, std::vector<float> samples, int sampleRate)
       : Asset(std::move(path)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
-  // A clip whose samples are made when they are first asked for (by playing or timing it).
-  AudioClip(std::string path, std::function<std::vector<float>()> make, int sampleRate)
-      : Asset(std::move(path)), make_(std::move(make)), sampleRate_(sampleRate) {}
+  // A clip of `sampleCount` samples made when they are first asked for (by playing it): timing it needs only
+  // the count, so a game without an audio device never makes them.
+  AudioClip(std::string path, std::function<std::vector<float>()> make, int sampleRate, std::size_t sampleCount)
+      : Asset(std::move(path)), make_(std::move(make)), sampleRate_(sampleRate), sampleCount_(sampleCount) {}
   const std::vector<float>& samples() const {
     if (make_) {
       samples_ = make_();
       make_ = nullptr;
+      sampleCount_ = samples_.size();
     }
     return samples_;
   }
   int sampleRate() const { return sampleRate_; }
   // Seconds of playback at pitch 1.
-  float length() const { return sampleRate_ > 0 ? static_cast<float>(samples().size()) / sampleRate_ : 0.0f; }
+  float length() const { return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / sampleRate_ : 0.0f; }
 
  private:
   mutable std::vector<float> samples_;
   mutable std::function<std::vector<float>()> make_;
   int sampleRate_;
+  mutable std::size_t sampleCount_ = samples_.size();
 };
 
 class AudioSource final : public Component {

@@ -50,32 +50,6 @@ Quaternion fromBasis(Vector3 right, Vector3 up, Vector3 forward) {
 
 }  // namespace
 
-Quaternion Quaternion::operator*(Quaternion o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y,
-          w * o.y + y * o.w + z * o.x - x * o.z,
-          w * o.z + z * o.w + x * o.y - y * o.x,
-          w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v + 2w(q × v) + 2 q × (q × v), with q the vector part.
-  Vector3 q{x, y, z};
-  Vector3 t = cross(q, v) * 2.0f;
-  return v + t * w + cross(q, t);
-}
-
-Quaternion Quaternion::inverse() const {
-  float n = dot(*this, *this);
-  if (n < 1e-30f) return identity();
-  return {-x / n, -y / n, -z / n, w / n};
-}
-
-Quaternion Quaternion::normalized() const {
-  float n = std::sqrt(dot(*this, *this));
-  if (n < 1e-15f) return identity();
-  return {x / n, y / n, z / n, w / n};
-}
-
 Vector3 Quaternion::eulerAngles() const {
   RotationMatrix r(*this);
   const auto& m = r.m;

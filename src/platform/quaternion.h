@@ -19,9 +19,20 @@ struct Quaternion {
 
   static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
 
-  // Composition: (a * b) rotates by b first, then by a.
-  Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  // Composition: (a * b) rotates by b first, then by a. These four are inline: poses are composed and applied
+  // hundreds of times a physics step.
+  Quaternion operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x,
+            w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vector3 operator*(Vector3 v) const {
+    // v + 2w(q × v) + 2 q × (q × v), with q the vector part.
+    Vector3 q{x, y, z};
+    Vector3 t = cross(q, v) * 2.0f;
+    return v + t * w + cross(q, t);
+  }
 
   Quaternion inverse() const;
   Quaternion normalized() const;
@@ -32,6 +43,18 @@ struct Quaternion {
 };
 
 inline float dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+inline Quaternion Quaternion::inverse() const {
+  float n = dot(*this, *this);
+  if (n < 1e-30f) return identity();
+  return {-x / n, -y / n, -z / n, w / n};
+}
+
+inline Quaternion Quaternion::normalized() const {
+  float n = std::sqrt(dot(*this, *this));
+  if (n < 1e-15f) return identity();
+  return {x / n, y / n, z / n, w / n};
+}
 
 // Rotation by Euler angles in degrees: roll z first, then pitch x, then yaw y.
 Quaternion euler(float pitch, float yaw, float roll);

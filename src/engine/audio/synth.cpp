@@ -256,35 +256,40 @@ ClipInfo tyrePop() {
   return oneShot(layered(noise(71, 0.25f, 0.2f), glide(0.25f, 120.0f, 50.0f, 2), 0.7f), 0.0005f, 18.0f);
 }
 
-// How each clip is made, by name.
-const std::map<std::string, ClipInfo (*)(), std::less<>>& makers() {
-  static const std::map<std::string, ClipInfo (*)(), std::less<>> all = {
-      {"engine", engineLoop},
-      {"engine_idle", engineIdleLoop},
-      {"engine_open", engineOpenLoop},
-      {"engine_idle_open", engineIdleOpenLoop},
-      {"boost", boostLoop},
-      {"boost_start", boostStart},
-      {"boost_end", boostEnd},
-      {"reverse_whine", reverseWhine},
-      {"screech", screech},
-      {"rim_scrape", rimScrape},
-      {"tyre_thump", [] { return thump(81, 0.15f, 90.0f, 45.0f, 0.4f, 25.0f); }},
-      {"rim_thump", [] { return metalHit(82, 0.12f, {520.0f, 1330.0f, 2210.0f}, 30.0f); }},
-      {"body_hit_1", [] { return metalHit(91, 0.3f, {210.0f, 530.0f, 1170.0f}, 14.0f); }},
-      {"body_hit_2", [] { return metalHit(92, 0.4f, {160.0f, 440.0f, 980.0f, 1720.0f}, 10.0f); }},
-      {"body_hit_3", [] { return thump(93, 0.35f, 110.0f, 60.0f, 0.9f, 12.0f); }},
-      {"crash", crash},
-      {"spin_whoosh", spinWhoosh},
-      {"freewheel_click", click},
-      {"tyre_pop", tyrePop},
+// How each clip is made, by name, and how long it comes out (so a clip can be timed before it is made).
+struct Maker {
+  ClipInfo (*make)();
+  float seconds;
+};
+
+const std::map<std::string, Maker, std::less<>>& makers() {
+  static const std::map<std::string, Maker, std::less<>> all = {
+      {"engine", {engineLoop, 1.0f}},
+      {"engine_idle", {engineIdleLoop, 1.0f}},
+      {"engine_open", {engineOpenLoop, 1.0f}},
+      {"engine_idle_open", {engineIdleOpenLoop, 1.0f}},
+      {"boost", {boostLoop, 1.0f}},
+      {"boost_start", {boostStart, 0.4f}},
+      {"boost_end", {boostEnd, 0.5f}},
+      {"reverse_whine", {reverseWhine, 1.0f}},
+      {"screech", {screech, 1.0f}},
+      {"rim_scrape", {rimScrape, 1.0f}},
+      {"tyre_thump", {[] { return thump(81, 0.15f, 90.0f, 45.0f, 0.4f, 25.0f); }, 0.15f}},
+      {"rim_thump", {[] { return metalHit(82, 0.12f, {520.0f, 1330.0f, 2210.0f}, 30.0f); }, 0.12f}},
+      {"body_hit_1", {[] { return metalHit(91, 0.3f, {210.0f, 530.0f, 1170.0f}, 14.0f); }, 0.3f}},
+      {"body_hit_2", {[] { return metalHit(92, 0.4f, {160.0f, 440.0f, 980.0f, 1720.0f}, 10.0f); }, 0.4f}},
+      {"body_hit_3", {[] { return thump(93, 0.35f, 110.0f, 60.0f, 0.9f, 12.0f); }, 0.35f}},
+      {"crash", {crash, 1.2f}},
+      {"spin_whoosh", {spinWhoosh, 0.6f}},
+      {"freewheel_click", {click, 0.03f}},
+      {"tyre_pop", {tyrePop, 0.25f}},
   };
   return all;
 }
 
 std::map<std::string, ClipInfo, std::less<>> makeBank() {
   std::map<std::string, ClipInfo, std::less<>> b;
-  for (const auto& [name, make] : makers()) b[name] = make();
+  for (const auto& [name, maker] : makers()) b[name] = maker.make();
   return b;
 }
 
@@ -303,15 +308,16 @@ std::string clipNameOf(std::string_view assetPath) {
 }
 
 void addLoader(AssetStore& assets) {
-  // Each clip is made when it is first played or timed, not as its scene loads (all of them take about 70 ms),
-  // and once only: its asset is kept by the store.
+  // Each clip is made when it is first played, not as its scene loads (all of them take about 70 ms), and once
+  // only: its asset is kept by the store.
   assets.addLoader(typeid(AudioClip), [](const std::filesystem::path&, const std::string& path) -> std::unique_ptr<Asset> {
     std::string name = clipNameOf(path);
     if (name.empty())
       throw SceneFileError("\"" + path + "\" is not a synthesised sound (expected <folder>/<name>" +
                            std::string(kExtension) + ")");
-    ClipInfo (*make)() = makers().find(name)->second;
-    return std::make_unique<AudioClip>(path, [make] { return make().samples; }, kSampleRate);
+    const Maker& maker = makers().find(name)->second;
+    return std::make_unique<AudioClip>(path, [make = maker.make] { return make().samples; }, kSampleRate,
+                                       samplesFor(maker.seconds));
   });
 }
 

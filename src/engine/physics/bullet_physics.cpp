@@ -183,6 +183,12 @@ class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
   const SweepFloor* floor_;
 };
 
+// A collider's own object that is solid scenery (see DynamicsWorld::addScenery), not a trigger or a wheel's tyre.
+bool isScenery(const btCollisionObject& object) {
+  int flags = object.getCollisionFlags();
+  return (flags & btCollisionObject::CF_STATIC_OBJECT) && !(flags & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
 // The live rigid body a collider moves with, if any.
 RigidBody* hostBody(const Collider& c) {
   RigidBody* body = c.attachedRigidBody();
@@ -225,8 +231,8 @@ BulletPhysics::BulletPhysics()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+      world_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             configuration_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
   world_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = onContactAdded;
@@ -331,7 +337,10 @@ void BulletPhysics::removeOwnObject(Collider& collider) {
   Collider::State& s = collider.state();
   if (s.object) {
     noteChange(*s.object);
-    world_->removeCollisionObject(s.object.get());
+    if (isScenery(*s.object))
+      world_->removeScenery(*s.object);
+    else
+      world_->removeCollisionObject(s.object.get());
   }
   s.object.reset();
   if (s.poseWatched && scene_) scene_->unwatchPose(collider.node());
@@ -355,7 +364,7 @@ void BulletPhysics::buildOwnObject(Collider& c) {
   Collider::State& s = c.state();
   removeOwnObject(c);
   if (s.shapeDirty || !s.shape) {
-    buildShape(c, s);
+    buildShape(c, s, meshShapes_);
     s.shapeDirty = false;
   }
   if (!s.shape) return;
@@ -381,7 +390,10 @@ void BulletPhysics::buildOwnObject(Collider& c) {
     s.object->setActivationState(ISLAND_SLEEPING);
   }
   s.object->setCollisionFlags(flags);
-  world_->addCollisionObject(s.object.get(), group, maskOf(group));
+  if (isScenery(*s.object))
+    world_->addScenery(*s.object, group, maskOf(group));
+  else
+    world_->addCollisionObject(s.object.get(), group, maskOf(group));
   if (!c.isTrigger()) noteChange(*s.object);
   if (moving) {
     movingObjects_.push_back(&c);
@@ -514,7 +526,7 @@ void BulletPhysics::rebuildLayout() {
       if (index == bodies_.size()) continue;  // its body joins at the next rebuild
       children[index].push_back(c);
       if (s.shapeDirty || !s.shape) {
-        buildShape(*c, s);
+        buildShape(*c, s, meshShapes_);
         s.shapeDirty = false;
         changed.push_back(host);
       }

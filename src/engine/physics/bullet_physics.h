@@ -12,6 +12,8 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/physics/contact_events.h"
+#include "engine/physics/dynamics_world.h"
+#include "engine/physics/mesh_shapes.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -109,7 +111,8 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
+  MeshShapes meshShapes_;
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;

@@ -54,8 +54,7 @@ struct RigidBody::State {
 
 struct Collider::State {
   BulletPhysics* physics = nullptr;  // set while the collider is in the world
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> triangles;   // mesh data the shape points into
+  std::shared_ptr<btCollisionShape> shape;    // a mesh asset's is shared with the colliders that use it too
   std::unique_ptr<btCollisionObject> object;   // static scenery and triggers have an object of their own
   ObjectLink link;
   RigidBody* body = nullptr;                   // the body whose compound holds the shape

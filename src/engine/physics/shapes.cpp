@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/mesh_shapes.h"
 
 namespace airtime {
 namespace {
@@ -18,9 +19,8 @@ float largest(Vector3 v) { return std::max({v.x, v.y, v.z}); }
 
 }  // namespace
 
-bool buildShape(const Collider& collider, Collider::State& state) {
+bool buildShape(const Collider& collider, Collider::State& state, MeshShapes& meshes) {
   state.shape.reset();
-  state.triangles.reset();
   Vector3 s = lossyScale(collider.node());
   if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
     state.shape = std::make_unique<btBoxShape>(toBt(scale(box->size(), s) * 0.5f));
@@ -51,23 +51,10 @@ bool buildShape(const Collider& collider, Collider::State& state) {
       }
     }
   } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-    const auto& v = mesh->vertices();
-    const auto& t = mesh->triangles();
-    if (mesh->convex()) {
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (Vector3 p : v) hull->addPoint(toBt(scale(p, s)), false);
-      if (v.empty()) return false;
-      hull->recalcLocalAabb();
-      state.shape = std::move(hull);
-    } else {
-      if (t.size() < 3) return false;
-      state.triangles = std::make_unique<btTriangleMesh>();
-      for (std::size_t i = 0; i + 2 < t.size(); i += 3)
-        state.triangles->addTriangle(toBt(scale(v[static_cast<std::size_t>(t[i])], s)),
-                                     toBt(scale(v[static_cast<std::size_t>(t[i + 1])], s)),
-                                     toBt(scale(v[static_cast<std::size_t>(t[i + 2])], s)));
-      state.shape = std::make_unique<btBvhTriangleMeshShape>(state.triangles.get(), true);
-    }
+    const Mesh* asset = mesh->sharedMesh();
+    state.shape = asset && !asset->path().empty() ? meshes.shapeOf(*asset, mesh->convex(), s)
+                                                  : meshShape(mesh->vertices(), mesh->triangles(), mesh->convex(), s);
+    return state.shape != nullptr;
   } else {
     return false;
   }

@@ -5,9 +5,11 @@
 
 namespace airtime {
 
-// Builds state.shape (and state.triangles for meshes); false for colliders without a shape or with a mesh
-// that has no triangles.
-bool buildShape(const Collider& collider, Collider::State& state);
+class MeshShapes;
+
+// Builds state.shape (a mesh asset's from `meshes`); false for colliders without a shape or with a mesh that has
+// no triangles.
+bool buildShape(const Collider& collider, Collider::State& state, MeshShapes& meshes);
 
 // Volume of the shape, for weighting the centre of mass.
 float shapeVolume(const Collider& collider);

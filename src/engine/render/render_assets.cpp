@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/printable.h"
+#include "engine/render/mesh_text.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/json_read.h"
 #include "engine/scene/scene_file.h"
@@ -121,8 +122,24 @@ std::unique_ptr<Asset> loadMaterial(AssetStore& assets, const std::filesystem::p
   return material;
 }
 
+// The mesh of a file's arrays, or null where they do not fit together (the general reader then says how).
+std::unique_ptr<Mesh> meshOf(const std::string& path, MeshArrays arrays) {
+  auto mesh = std::make_unique<Mesh>(path);
+  mesh->setVertices(std::move(arrays.vertices));
+  if (!mesh->setTriangles(std::move(arrays.triangles)) || !mesh->setUv(std::move(arrays.uv)) ||
+      !mesh->setColors(std::move(arrays.colors)))
+    return nullptr;
+  mesh->recalculateNormals();
+  mesh->recalculateBounds();
+  return mesh;
+}
+
 std::unique_ptr<Asset> loadMesh(const std::filesystem::path& file, const std::string& path) {
-  json doc = readJsonFile(file, file.string());
+  std::string text = readJsonFileText(file, file.string());
+  if (std::optional<MeshArrays> arrays = readPlainMeshText(text)) {
+    if (std::unique_ptr<Mesh> mesh = meshOf(path, std::move(*arrays))) return mesh;
+  }
+  json doc = parseJsonFileText(text, file.string());
   if (!doc.is_object()) fault(file, "", "expected an object");
   auto mesh = std::make_unique<Mesh>(path);
 

@@ -204,15 +204,23 @@ SceneFileError errorIn(const std::string& label, const JsonFieldError& e) {
 
 }  // namespace
 
-json readJsonFile(const std::filesystem::path& path, const std::string& label) {
+std::string readJsonFileText(const std::filesystem::path& path, const std::string& label) {
   std::string problem;
   std::optional<std::string> text = readRegularFile(path, kMaxJsonFileBytes, problem);
   if (!text) throw SceneFileError(printable(label) + ": cannot read: " + problem);
+  return std::move(*text);
+}
+
+json parseJsonFileText(std::string_view text, const std::string& label) {
   try {
-    return parseJsonText(*text, JsonComments::Allowed);
+    return parseJsonText(text, JsonComments::Allowed);
   } catch (const JsonTextError& e) {
     throw SceneFileError(printable(label) + ": " + e.what());
   }
+}
+
+json readJsonFile(const std::filesystem::path& path, const std::string& label) {
+  return parseJsonFileText(readJsonFileText(path, label), label);
 }
 
 SceneFileReader::SceneFileReader(SceneRuntime& runtime, const ComponentRegistry& registry, AssetStore& assets)

@@ -22,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,9 @@ class SceneFileError : public std::runtime_error {
 // Reads and parses a JSON file (comments allowed), a regular file of at most kMaxJsonFileBytes. `label`
 // names it in errors.
 nlohmann::json readJsonFile(const std::filesystem::path& path, const std::string& label);
+// Its two halves: the file's text, and the text parsed.
+std::string readJsonFileText(const std::filesystem::path& path, const std::string& label);
+nlohmann::json parseJsonFileText(std::string_view text, const std::string& label);
 
 // A template as read: its top node, how many nodes it makes (those of its instances included) and how many
 // templates deep its instances go (1 for a template without instances).

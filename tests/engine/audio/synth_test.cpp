@@ -112,16 +112,18 @@ TEST(SynthClips, NamesComeFromThePathStem) {
   EXPECT_EQ(synth::clipNameOf("sounds/violin.synth"), "");
 }
 
-TEST(AudioClipMadeLater, MakesItsSamplesOnceWhenFirstTimedOrPlayed) {
+TEST(AudioClipMadeLater, IsTimedBeforeAndMakesItsSamplesOnceWhenFirstPlayed) {
   int made = 0;
   AudioClip clip("sounds/beep.synth", [&made] {
     ++made;
     return std::vector<float>(441, 0.5f);
-  }, 44100);
-  EXPECT_EQ(made, 0) << "nothing made before it is needed";
+  }, 44100, 441);
   EXPECT_FLOAT_EQ(clip.length(), 0.01f);
+  EXPECT_EQ(made, 0) << "nothing made before it is played";
+  EXPECT_EQ(clip.samples().size(), 441u);
   EXPECT_EQ(clip.samples().size(), 441u);
   EXPECT_EQ(made, 1);
+  EXPECT_FLOAT_EQ(clip.length(), 0.01f);
 }
 
 class SynthAssets : public EngineTest {};
@@ -134,6 +136,17 @@ TEST_F(SynthAssets, StoreMakesAClipOnceAndRefusesUnknownNames) {
   EXPECT_EQ(clip->samples(), synth::bank().at("screech").samples);
   EXPECT_EQ(&engine().assets().assetAt("sounds/screech.synth", typeid(AudioClip)), &a);
   EXPECT_THROW(engine().assets().assetAt("sounds/violin.synth", typeid(AudioClip)), SceneFileError);
+}
+
+// A clip from the store is as long, before it is made, as it comes out.
+TEST_F(SynthAssets, EveryClipIsTimedAsItIsMade) {
+  for (const auto& [name, clip] : synth::bank()) {
+    auto& asset = dynamic_cast<AudioClip&>(engine().assets().assetAt("sounds/" + name + ".synth", typeid(AudioClip)));
+    float before = asset.length();
+    EXPECT_EQ(before, static_cast<float>(clip.samples.size()) / synth::kSampleRate) << name;
+    EXPECT_EQ(asset.samples().size(), clip.samples.size()) << name;
+    EXPECT_EQ(asset.length(), before) << name;
+  }
 }
 
 TEST_F(SynthAssets, SceneFileNamesAClipByItsStem) {

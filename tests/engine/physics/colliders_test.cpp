@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_fixture.h"
+#include "engine/physics/physics_state.h"
 
 namespace airtime {
 namespace {
@@ -45,6 +46,43 @@ TEST_F(Colliders, MeshColliderTakesTheTrianglesOfTheMeshAssetItNames) {
   EXPECT_EQ(hit.collider, collider);
   EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);  // three quarters of the way up the slope
   EXPECT_GT(hit.normal.y, 0.99f * std::cos(std::atan(0.1f)));
+}
+
+// Pieces that name the same mesh at the same scale share one triangle tree; another scale, or the mesh changed,
+// makes a tree of its own, and each piece is met where it stands.
+TEST_F(Colliders, PiecesOfOneMeshAtOneScaleShareTheirShape) {
+  writeAsset("meshes/slope.mesh.json",
+             R"({"vertices": [[-10, 0, -10], [10, 0, -10], [10, 2, 10], [-10, 2, 10]], "triangles": [0, 2, 1, 0, 3, 2]})");
+  writeAsset("build.json", R"({"scenes": [{"name": "Slopes", "file": "scenes/slopes.json"}]})");
+  writeAsset("scenes/slopes.json", R"({"scene": "Slopes", "nodes": [
+    {"name": "A", "components": [{"type": "MeshCollider", "mesh": "@meshes/slope.mesh.json"}]},
+    {"name": "B", "position": [50, 0, 0], "components": [{"type": "MeshCollider", "mesh": "@meshes/slope.mesh.json"}]},
+    {"name": "C", "position": [100, 0, 0], "scale": [1, 2, 1],
+     "components": [{"type": "MeshCollider", "mesh": "@meshes/slope.mesh.json"}]}]})");
+  engine().scenes().load("Slopes");
+  runFrames(2);
+  auto shapeOf = [&](const char* name) { return world().findByName(name)->getComponent<MeshCollider>()->state().shape.get(); };
+  ASSERT_NE(shapeOf("A"), nullptr);
+  EXPECT_EQ(shapeOf("A"), shapeOf("B"));
+  EXPECT_NE(shapeOf("A"), shapeOf("C"));
+  for (auto [x, height] : {std::pair{0.0f, 1.5f}, std::pair{50.0f, 1.5f}, std::pair{100.0f, 3.0f}}) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({x, 10, 5}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, height, 1e-3f) << x;
+  }
+
+  MeshCollider& b = *world().findByName("B")->getComponent<MeshCollider>();
+  Mesh& mesh = *b.sharedMesh();
+  std::vector<Vector3> raised = mesh.vertices();
+  for (Vector3& v : raised) v.y += 1.0f;
+  mesh.setVertices(raised);
+  ASSERT_TRUE(mesh.setTriangles({0, 2, 1, 0, 3, 2}));
+  b.setSharedMesh(&mesh);
+  runFrames(1);
+  EXPECT_NE(shapeOf("B"), shapeOf("A"));
+  RaycastHit hit;
+  ASSERT_TRUE(physics().raycast({50, 10, 5}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
 
 TEST_F(Colliders, ConvexMeshBodyRestsOnItsHull) {
