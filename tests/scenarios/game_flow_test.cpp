@@ -11,6 +11,7 @@
 #include "hud/readout_format.h"
 #include "support/airtime_process.h"
 #include "support/files.h"
+#include "support/proving_ground_run.h"
 
 namespace airtime {
 namespace {

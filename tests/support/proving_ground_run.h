@@ -14,8 +14,6 @@ namespace airtime {
 // (a --spawn, --set, --track ...), and returns the report's samples. A failed run fails the current test.
 nlohmann::json runProvingGround(const TempDir& data, const nlohmann::json& keys, double seconds,
                                 const std::string& extraArgs = "");
-// The keys of a level's recorded route, tests/data/routes/ROUTE.json.
-nlohmann::json routeKeys(const std::string& route);
 nlohmann::json runScene(const std::string& scene, const TempDir& data, const nlohmann::json& keys, double seconds,
                         const std::string& extraArgs = "");
 // The keys of a level's recorded route, tests/data/routes/ROUTE.json.

@@ -89,7 +89,7 @@ StateMachineList& liveMachines(StateMachine& machine) {
   return static_cast<SceneRuntime&>(machine.world()).stateMachines();
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quotedName(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
@@ -121,10 +121,10 @@ std::optional<FieldFault> StateMachine::checkFields() const {
     std::string at = "/states/" + std::to_string(i);
     const MachineState& s = states[i];
     if (s.name.empty()) return FieldFault{at + "/name", "a state needs a name"};
-    if (indexOf(s.name) != static_cast<int>(i)) return FieldFault{at + "/name", "state " + quoted(s.name) + " is named twice"};
+    if (indexOf(s.name) != static_cast<int>(i)) return FieldFault{at + "/name", "state " + quotedName(s.name) + " is named twice"};
   }
   if (!startState.empty() && indexOf(startState) < 0)
-    return FieldFault{"/startState", "no state named " + quoted(startState) + " in this machine"};
+    return FieldFault{"/startState", "no state named " + quotedName(startState) + " in this machine"};
   for (std::size_t i = 0; i < states.size(); ++i) {
     const MachineState& s = states[i];
     for (std::size_t t = 0; t < s.transitions.size(); ++t) {
@@ -133,8 +133,8 @@ std::optional<FieldFault> StateMachine::checkFields() const {
       if (tr.event.empty()) return FieldFault{at + "/event", "a transition needs an event"};
       for (std::size_t earlier = 0; earlier < t; ++earlier)
         if (s.transitions[earlier].event == tr.event)
-          return FieldFault{at + "/event", "state " + quoted(s.name) + " has two transitions for " + quoted(tr.event)};
-      if (indexOf(tr.to) < 0) return FieldFault{at + "/to", "no state named " + quoted(tr.to) + " in this machine"};
+          return FieldFault{at + "/event", "state " + quotedName(s.name) + " has two transitions for " + quotedName(tr.event)};
+      if (indexOf(tr.to) < 0) return FieldFault{at + "/to", "no state named " + quotedName(tr.to) + " in this machine"};
     }
     for (std::size_t k = 0; k < s.steps.size(); ++k) {
       std::string at = "/states/" + std::to_string(i) + "/steps/" + std::to_string(k);
@@ -155,7 +155,7 @@ void StateMachine::onStart() {
       if (step) step->machine_ = this;
   int start = startState.empty() ? 0 : indexOf(startState);
   if (start < 0 || start >= static_cast<int>(states.size())) {
-    log::error("state machine " + quoted(name()) + " has no start state " + quoted(startState));
+    log::error("state machine " + quotedName(name()) + " has no start state " + quotedName(startState));
     return;
   }
   enter(static_cast<std::size_t>(start));
@@ -205,8 +205,8 @@ void StateMachine::advance() {
     int to = it == here.transitions.end() ? -1 : indexOf(it->to);
     if (to < 0) continue;
     if (++moves > kMaxTransitionsInARow) {
-      log::error("state machine " + quoted(name()) + " moved " + std::to_string(kMaxTransitionsInARow) +
-                 " times in a row; it stops in state " + quoted(currentState()));
+      log::error("state machine " + quotedName(name()) + " moved " + std::to_string(kMaxTransitionsInARow) +
+                 " times in a row; it stops in state " + quotedName(currentState()));
       events_.clear();
       break;
     }
