@@ -618,7 +618,7 @@ void BulletPhysics::placeOwnObject(Collider& c) {
   btTransform pose = ownPose(c);
   if (pose == object.getWorldTransform()) return;
   // Scenery that moves may leave a sleeping body in the air, or press into one, where it was and where it goes.
-  bool scenery = !(object.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  bool scenery = isScenery(object);
   if (scenery) noteChange(object);
   object.setWorldTransform(pose);
   world_->updateSingleAabb(&object);
