@@ -48,15 +48,35 @@ Quaternion fromBasis(Vector3 right, Vector3 up, Vector3 forward) {
   return q.normalized();
 }
 
+// Degrees in [0, 360) of an angle in radians.
+float wrappedDegrees(double radians) {
+  return wrapAngle360(static_cast<float>(radians * (180.0 / 3.14159265358979323846)));
+}
+
+// m[1][2] is -sin(pitch) and the other two elements of row 1 carry cos(pitch); atan2 of the two keeps the pitch
+// accurate near +-90 degrees, where asin of a sine close to 1 does not.
+double cosPitchOf(const RotationMatrix& r) { return std::hypot(r.m[1][0], r.m[1][1]); }
+double pitchOf(const RotationMatrix& r, double cosPitch) { return std::atan2(-r.m[1][2], cosPitch); }
+
+// A turn about a unit axis, as angleAxis makes it (normalising a unit axis leaves it as it is).
+Quaternion turnAbout(Vector3 unitAxis, float degrees) {
+  float half = degrees * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(half)};
+}
+
 }  // namespace
+
+float Quaternion::pitchAngle() const {
+  RotationMatrix r(*this);
+  return wrappedDegrees(pitchOf(r, cosPitchOf(r)));
+}
 
 Vector3 Quaternion::eulerAngles() const {
   RotationMatrix r(*this);
   const auto& m = r.m;
-  // m[1][2] is -sin(pitch) and the other two elements of row 1 carry cos(pitch); atan2 of the two keeps the
-  // pitch accurate near +-90 degrees, where asin of a sine close to 1 does not.
-  double cosPitch = std::hypot(m[1][0], m[1][1]);
-  double pitch = std::atan2(-m[1][2], cosPitch);
+  double cosPitch = cosPitchOf(r);
+  double pitch = pitchOf(r, cosPitch);
   double yaw, roll;
   // Within about 0.00006 degrees of straight up or down, yaw and roll turn about the same axis: roll reads as
   // 0 and yaw takes the whole turn, which drops at most about 2 * cosPitch radians. A rotation built as
@@ -68,22 +88,17 @@ Vector3 Quaternion::eulerAngles() const {
     yaw = std::atan2(-m[2][0], m[0][0]);
     roll = 0.0;
   }
-  auto degrees = [](double radians) {
-    return wrapAngle360(static_cast<float>(radians * (180.0 / 3.14159265358979323846)));
-  };
-  return {degrees(pitch), degrees(yaw), degrees(roll)};
+  return {wrappedDegrees(pitch), wrappedDegrees(yaw), wrappedDegrees(roll)};
 }
 
 Quaternion angleAxis(float degrees, Vector3 axis) {
   Vector3 n = axis.normalized();
   if (n == Vector3{}) return Quaternion::identity();
-  float half = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  return turnAbout(n, degrees);
 }
 
 Quaternion euler(float pitch, float yaw, float roll) {
-  return angleAxis(yaw, Vector3::up()) * angleAxis(pitch, Vector3::right()) * angleAxis(roll, Vector3::forward());
+  return turnAbout(Vector3::up(), yaw) * turnAbout(Vector3::right(), pitch) * turnAbout(Vector3::forward(), roll);
 }
 
 Quaternion fromToRotation(Vector3 from, Vector3 to) {

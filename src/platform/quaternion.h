@@ -38,6 +38,8 @@ struct Quaternion {
   Quaternion normalized() const;
   // Euler angles (pitch, yaw, roll) in degrees, each in [0, 360).
   Vector3 eulerAngles() const;
+  // eulerAngles().x alone, without working out the other two.
+  float pitchAngle() const;
 
   constexpr bool operator==(const Quaternion&) const = default;
 };

@@ -48,10 +48,7 @@ void WheelEnhance::onPhysicsStep() {
   const WheelCollider* wheel = wheelNode ? wheelNode->getComponent<WheelCollider>() : nullptr;
   if (!roles || !wheel || !mat) return;
   // The capsule turns with the steering and leans with the camber.
-  Vector3 angles = node().localEulerAngles();
-  angles.y = wheel->steerAngle;
-  angles.z = roles->camber;
-  node().setLocalEulerAngles(angles);
+  node().setLocalEulerAngles({node().localRotation().pitchAngle(), wheel->steerAngle, roles->camber});
   CapsuleFriction friction = stepFriction(*roles);
   mat->dynamicFriction = friction.friction;
   mat->staticFriction = friction.friction;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -233,6 +234,34 @@ TEST(EulerAngles, ReadBackRebuildsTheSameRotationIncludingStraightUpAndDown) {
   }
   EXPECT_EQ(outOfRange, 0);
   EXPECT_LE(worstGap, 1e-3) << "worst for " << worst << ", read as " << worst.eulerAngles();
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The shortcuts agree with the general forms to the bit (recorded routes depend on it): pitchAngle with
+// eulerAngles().x, euler with its three turns about the axes made by angleAxis, on rotations of every kind,
+// straight up and down among them.
+TEST(EulerAngles, ShortcutsGiveTheGeneralFormsToTheBit) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<float> anyAngle(-720.0f, 720.0f);
+  std::normal_distribution<float> gauss;
+  int checked = 0;
+  for (int i = 0; i < 20000; ++i) {
+    float pitch = i % 4 == 0 ? (i % 8 == 0 ? 90.0f : -90.0f) + gauss(rng) * 1e-3f : anyAngle(rng);
+    float yaw = anyAngle(rng), roll = i % 16 == 0 ? -0.0f : anyAngle(rng);
+    Quaternion built = euler(pitch, yaw, roll);
+    Quaternion general = angleAxis(yaw, Vector3::up()) * angleAxis(pitch, Vector3::right()) *
+                         angleAxis(roll, Vector3::forward());
+    ASSERT_TRUE(sameBits(built.x, general.x) && sameBits(built.y, general.y) && sameBits(built.z, general.z) &&
+                sameBits(built.w, general.w))
+        << pitch << " " << yaw << " " << roll;
+    Quaternion any = Quaternion{gauss(rng), gauss(rng), gauss(rng), gauss(rng)}.normalized();
+    for (Quaternion q : {built, any}) {
+      ASSERT_TRUE(sameBits(q.pitchAngle(), q.eulerAngles().x)) << q;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 40000);
 }
 
 using QuaternionBlend = Quaternion (*)(Quaternion, Quaternion, float);

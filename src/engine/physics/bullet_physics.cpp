@@ -512,6 +512,7 @@ void BulletPhysics::wakeBodiesNearChanges() {
 
 void BulletPhysics::rebuildLayout() {
   layoutDirty_ = false;
+  sweepLeavesFound_ = false;  // objects come and go
   // Who holds each collider now, and which bodies must be rebuilt for it.
   std::vector<RigidBody*> changed;
   for (RigidBody* b : bodies_)
@@ -705,7 +706,9 @@ void BulletPhysics::physicsStep(float stepSeconds) {
   applyDamping(stepSeconds);
   refreshMaterials();
   assignWheels();
+  beginSweeps();
   for (WheelCollider* w : wheels_) w->simulate(stepSeconds);
+  endSweeps();
   placeWheelProbes();
   for (RigidBody* b : bodies_)
     if (b->state().body) b->state().velocityBeforeStep = fromBt(b->state().body->getLinearVelocity());
@@ -923,6 +926,27 @@ class SphereSweep : public btDbvt::ICollide {
 
 }  // namespace
 
+namespace {
+
+// Each leaf a walk meets, in order.
+struct LeafList : btDbvt::ICollide {
+  explicit LeafList(std::vector<const btDbvtNode*>& into) : leaves(into) {}
+  void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
+  std::vector<const btDbvtNode*>& leaves;
+};
+
+}  // namespace
+
+void BulletPhysics::beginSweeps() {
+  sweepsShareWalk_ = true;
+  sweepLeavesFound_ = false;
+}
+
+void BulletPhysics::endSweeps() {
+  sweepsShareWalk_ = false;
+  sweepLeavesFound_ = false;
+}
+
 bool BulletPhysics::sweepSphere(Vector3 from, Vector3 direction, float length, float radius, const RigidBody* ignore,
                                 std::optional<float> minApproach, const SweepFloor* floor, RaycastHit& hit) {
   btVector3 start = toBt(from), end = toBt(from + direction * length);
@@ -932,7 +956,22 @@ bool BulletPhysics::sweepSphere(Vector3 from, Vector3 direction, float length, f
   low.setMin(end);
   high.setMax(end);
   btDbvtVolume box = btDbvtVolume::FromMM(low - reach, high + reach);
-  for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, box, sweepStack_, sweep);
+  if (!sweepsShareWalk_) {
+    for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, box, sweepStack_, sweep);
+  } else {
+    // A walk meets a leaf exactly when its box meets the walk's (each box in a tree holds those below it), so the
+    // leaves of a larger area, in order, less those this sweep's box misses, are this sweep's walk.
+    if (!sweepLeavesFound_ || !sweepArea_.Contain(box)) {
+      btVector3 area(kSweepArea, kSweepArea, kSweepArea);
+      sweepArea_ = btDbvtVolume::FromMM(box.Mins() - area, box.Maxs() + area);
+      sweepLeaves_.clear();
+      LeafList list(sweepLeaves_);
+      for (btDbvt& set : broadphase_->m_sets) set.collideTVNoStackAlloc(set.m_root, sweepArea_, sweepStack_, list);
+      sweepLeavesFound_ = true;
+    }
+    for (const btDbvtNode* leaf : sweepLeaves_)
+      if (Intersect(leaf->volume, box)) sweep.Process(leaf);
+  }
   if (!filter.hasHit() || !filter.collider) return false;
   hit = closestHit(filter, length, filter.collider);
   return true;

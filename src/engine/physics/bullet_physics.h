@@ -49,6 +49,13 @@ class BulletPhysics final : public Physics, public EngineSystem {
   static constexpr float kFaceProbe = 0.05f;  // how far above and below the point met the face is looked for
   bool castOncoming(Vector3 from, Vector3 direction, float length, float radius, float minApproach,
                     const RaycastHit& ground, const RigidBody* ignore, RaycastHit& hit);
+  // Sweeps between beginSweeps and endSweeps walk Bullet's broadphase trees once for all of them: each walk
+  // gathers the leaves near its sweep (kSweepArea around it), in the trees' order, and the sweeps that fit in
+  // that area take theirs from the list, so they meet the same objects in the same order. Nothing may add, move or
+  // remove a collision object in between (the wheels' step does not).
+  static constexpr float kSweepArea = 4.0f;
+  void beginSweeps();
+  void endSweeps();
   // A ray against one collider.
   bool raycastCollider(const Collider& collider, Vector3 origin, Vector3 direction, float maxDistance,
                        RaycastHit& hit);
@@ -117,6 +124,12 @@ class BulletPhysics final : public Physics, public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
   btNodeStack sweepStack_;  // kept from sweep to sweep, so that a sweep allocates nothing
+  // The leaves gathered between beginSweeps and endSweeps: every leaf whose box meets sweepArea_, those of
+  // Bullet's first tree first, each tree's in the order its walk meets them.
+  bool sweepsShareWalk_ = false;
+  bool sweepLeavesFound_ = false;
+  btDbvtVolume sweepArea_;
+  std::vector<const btDbvtNode*> sweepLeaves_;
   SceneRuntime* scene_ = nullptr;
   // Colliders with objects of their own: on moving bodies (triggers, updated every step), and static ones.
   std::vector<Collider*> movingObjects_;

@@ -282,13 +282,63 @@ SphereCast castSphere(const btCollisionShape& shape, const btTransform& pose, co
       auto& mesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(shape));
       TriangleSweep sweep(o, d, length, radius);
       btVector3 reach(radius, radius, radius);
-      mesh.performConvexcast(&sweep, o, o + d * length, -reach, reach);
+      if (!sweepTree(mesh, o, o + d * length, radius, sweep))
+        mesh.performConvexcast(&sweep, o, o + d * length, -reach, reach);
       if (!sweep.found_) return SphereCast::Miss;
       return finish(pose, o, d, sweep.best_, sweep.normal_, radius, hit);
     }
     default:
       return SphereCast::NotExact;
   }
+}
+
+// Bullet's own walk of the tree for a sweep also tests a ray against each box met, with divisions at every node; the
+// triangles that test leaves out cannot be touched (their boxes, rounded outwards, lie beyond the sphere's reach),
+// so handing them too changes no hit, while those that can be touched come in the same order.
+bool sweepTree(btBvhTriangleMeshShape& mesh, const btVector3& from, const btVector3& to, float radius,
+               btTriangleCallback& visit) {
+  btOptimizedBvh* tree = mesh.getOptimizedBvh();
+  btStridingMeshInterface* data = mesh.getMeshInterface();
+  if (!tree || !tree->isQuantized() || !data || data->getNumSubParts() != 1) return false;
+  const unsigned char* vertices = nullptr;
+  const unsigned char* indices = nullptr;
+  int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+  PHY_ScalarType vertexType, indexType;
+  data->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
+                                         faceCount, indexType, 0);
+  bool readable = vertexType == PHY_FLOAT && indexType == PHY_INTEGER;
+  if (readable) {
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    btVector3 reach(radius, radius, radius);
+    unsigned short queryLow[3], queryHigh[3];
+    tree->quantizeWithClamp(queryLow, low - reach, 0);
+    tree->quantizeWithClamp(queryHigh, high + reach, 1);
+    const btQuantizedBvhNode* nodes = &tree->getQuantizedNodeArray()[0];
+    int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    btVector3 triangle[3];
+    for (int i = 0; i < end;) {
+      const btQuantizedBvhNode& node = nodes[i];
+      bool meets = testQuantizedAabbAgainstQuantizedAabb(queryLow, queryHigh, node.m_quantizedAabbMin,
+                                                         node.m_quantizedAabbMax);
+      if (!node.isLeafNode()) {
+        i += meets ? 1 : node.getEscapeIndex();
+        continue;
+      }
+      if (meets) {
+        auto* corners = reinterpret_cast<const int*>(indices + node.getTriangleIndex() * indexStride);
+        for (int k = 0; k < 3; ++k) {
+          auto* v = reinterpret_cast<const float*>(vertices + corners[k] * vertexStride);
+          triangle[k] = btVector3(v[0], v[1], v[2]);
+        }
+        visit.processTriangle(triangle, 0, node.getTriangleIndex());
+      }
+      ++i;
+    }
+  }
+  data->unLockReadOnlyVertexBase(0);
+  return readable;
 }
 
 }  // namespace airtime

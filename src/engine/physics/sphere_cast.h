@@ -26,4 +26,11 @@ struct SphereCastHit {
 SphereCast castSphere(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                       const btVector3& direction, float length, float radius, SphereCastHit& hit);
 
+// Hands `visit` each triangle of the mesh whose box in the mesh's tree meets the box swept by a sphere of `radius`
+// from `from` to `to` (in the mesh's axes), in the tree's order: every triangle Bullet's own sweep of the tree
+// hands out, in the same order, and a few more whose boxes lie beyond the sphere's reach. False, with nothing
+// handed, for a tree it does not read (not quantized, or not one part of float vertices and int indices).
+bool sweepTree(btBvhTriangleMeshShape& mesh, const btVector3& from, const btVector3& to, float radius,
+               btTriangleCallback& visit);
+
 }  // namespace airtime

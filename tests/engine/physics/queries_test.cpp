@@ -1,8 +1,11 @@
 // Ray casts: nearest hit, layer masks, length, triggers, rays that start inside, one collider, gravity.
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 
+#include "engine/physics/bullet_physics.h"
 #include "engine/physics/physics_fixture.h"
 #include "platform/math_expect.h"
 #include "platform/mathf.h"
@@ -195,6 +198,75 @@ TEST_F(Queries, StaticSceneryMovedByHandIsMetWhereItNowStands) {
   Vector3 now = block.position();
   EXPECT_EQ(top(54, 0), -1.0f);
   EXPECT_NEAR(top(now.x, now.z), now.y + 0.5f, 1e-4f);
+}
+
+// Sweeps that share one walk of the broadphase (as the wheels' step does) meet what each would meet alone, in the
+// same order: over a yard of crates, some flush with each other and with the ground, with triggers and a loose
+// body among them, sweeps near each other, far apart and long, down and along, give the same hits to the bit.
+TEST_F(Queries, SweepsSharingOneWalkMeetWhatEachMeetsAlone) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 300; ++i) {
+    Node& n = world().createNode("Yard crate");
+    float x = std::round(unit(random) * 30.0f), z = std::round(unit(random) * 30.0f);
+    n.setPosition({x, i % 3 == 0 ? 0.5f : 1.0f + unit(random), z});
+    if (i % 7 == 0) n.setRotation(euler(0, unit(random) * 90.0f, 0));
+    auto& crate = n.addComponent<BoxCollider>();
+    crate.setSize(i % 3 == 0 ? Vector3{1, 1, 1} : Vector3{1.0f + unit(random), 1.0f, 1.0f + unit(random)});
+    crate.setTrigger(i % 11 == 0);
+  }
+  RigidBody& loose = box({2, 3, 2});
+  runSeconds(0.02);
+
+  struct Sweep {
+    Vector3 from, direction;
+    float length, radius;
+    bool oncoming;
+  };
+  std::vector<Sweep> sweeps;
+  Vector3 around{0, 3, 0};
+  for (int i = 0; i < 2000; ++i) {
+    if (i % 8 == 0) around = {unit(random) * 30.0f, 2.0f + unit(random), unit(random) * 30.0f};
+    bool oncoming = i % 2 == 1;
+    Vector3 direction = oncoming ? Vector3{unit(random), unit(random) * 0.2f, unit(random)}.normalized() : Vector3::down();
+    if (direction == Vector3{}) direction = Vector3::forward();
+    float length = i % 50 == 0 ? 20.0f : 0.3f + (unit(random) + 1.0f);
+    sweeps.push_back({around + Vector3{unit(random), unit(random), unit(random)} * 2.0f, direction, length,
+                      0.2f + 0.2f * (unit(random) + 1.0f), oncoming});
+  }
+  auto& bullet = BulletPhysics::of(world());
+  auto run = [&](const Sweep& s, RaycastHit& hit) {
+    const RigidBody* ignore = s.length > 10.0f ? &loose : nullptr;
+    if (!s.oncoming) return bullet.castWheel(s.from, s.direction, s.length, s.radius, ignore, hit);
+    RaycastHit ground{s.from + Vector3::down() * 0.5f, Vector3::up(), 0.5f, nullptr};
+    return bullet.castOncoming(s.from, s.direction, s.length, s.radius, 0.1f, ground, ignore, hit);
+  };
+  std::vector<std::pair<bool, RaycastHit>> alone;
+  for (const Sweep& s : sweeps) {
+    RaycastHit hit;
+    bool met = run(s, hit);
+    alone.push_back({met, hit});
+  }
+  auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  int hits = 0;
+  bullet.beginSweeps();
+  for (std::size_t i = 0; i < sweeps.size(); ++i) {
+    RaycastHit hit;
+    bool met = run(sweeps[i], hit);
+    SCOPED_TRACE(i);
+    ASSERT_EQ(met, alone[i].first);
+    if (!met) continue;
+    ++hits;
+    const RaycastHit& expected = alone[i].second;
+    EXPECT_EQ(hit.collider, expected.collider);
+    EXPECT_TRUE(same(hit.distance, expected.distance));
+    EXPECT_TRUE(same(hit.normal.x, expected.normal.x) && same(hit.normal.y, expected.normal.y) &&
+                same(hit.normal.z, expected.normal.z));
+    EXPECT_TRUE(same(hit.point.x, expected.point.x) && same(hit.point.y, expected.point.y) &&
+                same(hit.point.z, expected.point.z));
+  }
+  bullet.endSweeps();
+  EXPECT_GT(hits, 400);
 }
 
 TEST_F(Queries, BoundsAndGravity) {

@@ -2,12 +2,18 @@
 // Bullet's own iterative sweep over many random ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <span>
 
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/mesh_shapes.h"
 #include "engine/physics/sphere_cast.h"
+#include "engine/render/mesh_text.h"
+#include "support/files.h"
 
 namespace airtime {
 namespace {
@@ -253,6 +259,81 @@ TEST(SphereCast, AgreesWithBulletsSweepOnARandomlyPlacedBumpyMesh) {
     EXPECT_GT(hit.normal.dot(normal), 0.99f);
   }
   EXPECT_GT(hits, 1000);
+}
+
+
+// The triangles a walk hands out, by index.
+struct TriangleRecord : btTriangleCallback {
+  void processTriangle(btVector3*, int, int index) override { indices.push_back(index); }
+  std::vector<int> indices;
+};
+
+// Whether the segment from..to passes within `reach` of the box low..high, worked in double.
+bool passesWithin(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high, double reach) {
+  double enter = 0.0, leave = 1.0;
+  for (int i = 0; i < 3; ++i) {
+    double o = from[i], d = static_cast<double>(to[i]) - o;
+    double lo = low[i] - reach, hi = high[i] + reach;
+    if (std::fabs(d) < 1e-12) {
+      if (o < lo || o > hi) return false;
+      continue;
+    }
+    double t1 = (lo - o) / d, t2 = (hi - o) / d;
+    enter = std::max(enter, std::min(t1, t2));
+    leave = std::min(leave, std::max(t1, t2));
+  }
+  return enter <= leave;
+}
+
+// Over the biggest terrain of the game, sweeps of every length and way: the tree walk hands out every triangle
+// Bullet's own sweep of the tree does, in the same order, and any other it hands out lies beyond the sphere's reach.
+TEST(SphereCast, TreeWalkHandsOutBulletsTrianglesInItsOrderAndOnlyUntouchableOthers) {
+  std::optional<MeshArrays> terrain = readPlainMeshText(
+      readBytes(std::filesystem::path(AIRTIME_ASSET_DIR) / "meshes" / "piece_terrain_hill_country.mesh.json"));
+  ASSERT_TRUE(terrain.has_value());
+  auto shape = std::dynamic_pointer_cast<btBvhTriangleMeshShape>(
+      meshShape(terrain->vertices, terrain->triangles, false, {1, 1, 1}));
+  ASSERT_NE(shape, nullptr);
+  auto corner = [&](int triangle, int k) {
+    return toBt(terrain->vertices[static_cast<std::size_t>(terrain->triangles[static_cast<std::size_t>(3 * triangle + k)])]);
+  };
+  int count = static_cast<int>(terrain->triangles.size() / 3);
+  std::mt19937 random(20);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::size_t handed = 0, extra = 0;
+  for (int i = 0; i < 3000; ++i) {
+    int near = std::uniform_int_distribution<int>(0, count - 1)(random);
+    btVector3 from = (corner(near, 0) + corner(near, 1) + corner(near, 2)) / 3.0f +
+                     btVector3(unit(random), 1.0f + unit(random), unit(random)) * 2.0f;
+    btVector3 direction = btVector3(unit(random), unit(random) - 0.5f, unit(random)).normalized();
+    btVector3 to = from + direction * (0.05f + 4.0f * (unit(random) + 1.0f));
+    float radius = 0.2f + 0.2f * (unit(random) + 1.0f);
+    SCOPED_TRACE(i);
+    TriangleRecord bullet, walk;
+    btVector3 reach(radius, radius, radius);
+    shape->performConvexcast(&bullet, from, to, -reach, reach);
+    ASSERT_TRUE(sweepTree(*shape, from, to, radius, walk));
+    auto untouchable = [&](int other) {
+      btVector3 low = corner(other, 0), high = low;
+      for (int k = 1; k < 3; ++k) {
+        low.setMin(corner(other, k));
+        high.setMax(corner(other, k));
+      }
+      EXPECT_FALSE(passesWithin(from, to, low, high, radius)) << "triangle " << other << " is within reach";
+      ++extra;
+    };
+    auto next = walk.indices.begin();
+    for (int index : bullet.indices) {
+      auto at = std::find(next, walk.indices.end(), index);
+      ASSERT_NE(at, walk.indices.end()) << "triangle " << index << " missing or out of order";
+      std::for_each(next, at, untouchable);
+      next = at + 1;
+    }
+    std::for_each(next, walk.indices.end(), untouchable);
+    handed += bullet.indices.size();
+  }
+  EXPECT_GT(handed, 3000u);
+  EXPECT_LT(extra, handed);
 }
 
 }  // namespace
