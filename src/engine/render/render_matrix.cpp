@@ -59,11 +59,16 @@ Matrix3 normalMatrix(const Matrix& model) {
   Vector3 c0{model[0], model[1], model[2]}, c1{model[4], model[5], model[6]}, c2{model[8], model[9], model[10]};
   // The inverse transpose is the cofactor matrix over the determinant; only the determinant's sign matters.
   Vector3 n0 = cross(c1, c2), n1 = cross(c2, c0), n2 = cross(c0, c1);
-  float sign = dot(c0, n0) < 0.0f ? -1.0f : 1.0f;
+  float sign = mirrors(model) ? -1.0f : 1.0f;
   n0 = n0 * sign;
   n1 = n1 * sign;
   n2 = n2 * sign;
   return {n0.x, n0.y, n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z};
+}
+
+bool mirrors(const Matrix& model) {
+  Vector3 c0{model[0], model[1], model[2]}, c1{model[4], model[5], model[6]}, c2{model[8], model[9], model[10]};
+  return dot(c0, cross(c1, c2)) < 0.0f;
 }
 
 Vector3 transformPoint(const Matrix& m, Vector3 p) {

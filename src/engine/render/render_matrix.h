@@ -29,6 +29,8 @@ Matrix primitiveMatrix(const MeshRenderer& renderer);
 // Turns the model's normals into world normals (up to length, which the shaders normalise): the inverse
 // transpose of its upper 3 × 3, so normals stay square to faces under a stretch and keep facing out in a mirror.
 Matrix3 normalMatrix(const Matrix& model);
+// True when the model turns space inside out (an odd number of negative scales): its faces' winding reverses.
+bool mirrors(const Matrix& model);
 Vector3 transformPoint(const Matrix& m, Vector3 p);
 
 }  // namespace airtime

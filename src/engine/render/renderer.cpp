@@ -99,6 +99,7 @@ struct Renderer::DrawItem {
   Vector2 uvScale{1.0f, 1.0f};
   Vector2 uvOffset;
   Vector3 boxSize;  // a primitive's size (its uv are metres along its faces); zero for meshes
+  bool mirrored = false;  // the model turns its faces' winding round
   // Blended items: depth of their middle, drawn farthest first. Opaque ones: distance to their box, nearest first.
   float order = 0.0f;
 };
@@ -209,6 +210,7 @@ void Renderer::render() {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   meshes_.prune();
   textures_.prune();
@@ -231,7 +233,11 @@ void Renderer::drawCamera(Camera& camera, bool first) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);  // shapes are drawn from both sides: scaled and mirrored nodes stay whole
+  // A perspective view draws the front faces of opaque surfaces only, so the rasteriser skips the far side of
+  // every closed shape and the back slopes of hills (a fifth of a frame on a hilly level). Front faces are
+  // clockwise on the screen, as meshes are made. Cutout and blended surfaces (leaves, glass, marks, text) and
+  // orthographic views (the HUD) show both sides.
+  oneSided_ = !camera.orthographic;
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &lighting.block);
   glActiveTexture(GL_TEXTURE0);
@@ -256,6 +262,7 @@ void Renderer::drawSky(const FrameLighting& lighting) {
   const SkyProgram* program = programs_->sky();
   glUseProgram(program->id);
   currentProgram_ = program->id;
+  glDisable(GL_CULL_FACE);  // seen from inside
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);  // the far plane, where nothing was drawn
   if (!skyDome_) {
@@ -341,6 +348,7 @@ void Renderer::collect(Camera& camera, float fogEnd, std::vector<DrawItem>& item
                       Vector3{m[8], m[9], m[10]}.magnitude()};
     }
     surfaceOf(renderer->material(), renderer->color, item);
+    item.mirrored = mirrors(item.model);
     WorldBox box = worldBox(item.model, localMin, localMax);
     if (hidden(item, box)) continue;
     item.order = blended(item.blend) ? depthOf(node.transformPoint(renderer->center)) : distanceToBox(box, eye);
@@ -436,6 +444,12 @@ void Renderer::draw(const DrawItem& item) {
     glUniform4f(program->uvTransform, item.uvScale.x, item.uvScale.y, item.uvOffset.x, item.uvOffset.y);
     glUniform3f(program->boxSize, item.boxSize.x, item.boxSize.y, item.boxSize.z);
     glBindTexture(GL_TEXTURE_2D, textures_.glTexture(*item.texture));
+  }
+  if (oneSided_ && item.blend == BlendMode::Opaque) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+  } else {
+    glDisable(GL_CULL_FACE);
   }
   if (blended(item.blend)) {
     glEnable(GL_BLEND);

@@ -1,7 +1,8 @@
 // An SDL2 window with an OpenGL 3.3 core context that draws the scene from every enabled camera, lowest depth
 // first: mesh renderers (their MeshFilter's mesh or a primitive, with their material), text meshes, particles
 // and projectors, lit by the scene's Environment (its sun and hemisphere light), fogged with distance and
-// backed by its sky for cameras that clear to it. Opaque and cutout surfaces go first, nearest first, then
+// backed by its sky for cameras that clear to it. Opaque surfaces show their front faces (clockwise as made)
+// to perspective cameras, everything else both sides. Opaque and cutout surfaces go first, nearest first, then
 // the sky where they left the picture empty, then the transparent and additive ones back to front without
 // writing depth; standing scenery comes in batches (static_batches.h), and lit surfaces wholly beyond the
 // fog's end are left out. It takes part in the frame loop as the drawing system. With SDL_VIDEODRIVER=offscreen it
@@ -107,6 +108,7 @@ class Renderer final : public EngineSystem {
   unsigned currentProgram_ = 0;
   const Environment* environment_ = nullptr;  // this frame's
   int quality_ = 0;                           // this frame's
+  bool oneSided_ = false;                     // this camera's opaque surfaces show their front faces only
   bool programWarned_ = false;
   int width_ = 0, height_ = 0;
   int drawCalls_ = 0;

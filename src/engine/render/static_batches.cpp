@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/mesh_cache.h"
 #include "platform/mesh.h"
@@ -92,6 +93,9 @@ VertexData StaticBatches::worldGeometry(const Look& look) {
     v.normal = transformNormal(normals, v.normal);
     v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
   }
+  // Batches are drawn unmirrored, so a mirrored member's triangles turn round to keep their front faces.
+  if (mirrors(m))
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) std::swap(data.indices[i + 1], data.indices[i + 2]);
   return data;
 }
 

@@ -402,6 +402,47 @@ TEST_F(SceneRender, LitSurfacesWhollyBeyondTheFogsEndAreLeftOut) {
   EXPECT_EQ(renderer().triangles(), none + 36) << "the fog ends farther off";
 }
 
+TEST_F(SceneRender, APerspectiveViewShowsOpaqueSurfacesFromTheFrontOnly) {
+  struct Case {
+    const char* name;
+    bool facesUp;     // clockwise seen from above
+    bool mirrored;    // the node's scale turns it inside out
+    bool standing;    // baked into a batch (else a body's, drawn on its own)
+    BlendMode blend;
+    bool orthographic;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"facing the camera", true, false, true, BlendMode::Opaque, false, true},
+      {"facing away", false, false, true, BlendMode::Opaque, false, false},
+      {"facing away, on its own", false, false, false, BlendMode::Opaque, false, false},
+      {"mirrored, facing the camera, on its own", true, true, false, BlendMode::Opaque, false, true},
+      {"mirrored, facing the camera, in a batch", true, true, true, BlendMode::Opaque, false, true},
+      {"mirrored, facing away, in a batch", false, true, true, BlendMode::Opaque, false, false},
+      {"cutout, facing away", false, false, true, BlendMode::Cutout, false, true},
+      {"transparent, facing away", false, false, false, BlendMode::Transparent, false, true},
+      {"facing away from an orthographic view", false, false, true, BlendMode::Opaque, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    renderer_.reset();
+    Camera& camera = topCamera();
+    camera.orthographic = c.orthographic;
+    camera.backgroundColor = {0, 0, 1, 1};
+    Node& node = world().createNode("Quad");
+    node.setLocalScale({c.mirrored ? -1.0f : 1.0f, 1, 1});
+    node.addComponent<MeshRenderer>().setMaterial(unlit(kRed, c.blend));
+    Mesh& mesh = node.addComponent<MeshFilter>().createMesh();
+    groundQuad(mesh, -2, -2, 2, 2);
+    if (!c.facesUp) ASSERT_TRUE(mesh.setTriangles({0, 2, 1, 0, 3, 2}));
+    if (!c.standing) node.addComponent<RigidBody>().setKinematic(true);
+    draw();
+    EXPECT_EQ(at(0, 0).red(), c.shown);
+    EXPECT_EQ(at(0, 0).blue(), !c.shown);
+  }
+}
+
 // --- Standing scenery, drawn in batches ---
 
 class StandingScenery : public SceneRender {
