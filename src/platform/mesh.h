@@ -16,7 +16,8 @@
 namespace airtime {
 
 // Vertices in the node's axes, three indices per triangle, and optional per-vertex texture coordinates,
-// colours and normals (each either empty or one per vertex). Triangles wind clockwise seen from the front.
+// colours and normals (each either empty or one per vertex). Triangles wind clockwise seen from the front;
+// a perspective camera shows an opaque surface from the front only.
 class Mesh final : public Asset {
  public:
   explicit Mesh(std::string path = {}) : Asset(std::move(path)) {}
