@@ -435,7 +435,9 @@ TEST_F(SceneRender, APerspectiveViewShowsOpaqueSurfacesFromTheFrontOnly) {
     node.addComponent<MeshRenderer>().setMaterial(unlit(kRed, c.blend));
     Mesh& mesh = node.addComponent<MeshFilter>().createMesh();
     groundQuad(mesh, -2, -2, 2, 2);
-    if (!c.facesUp) ASSERT_TRUE(mesh.setTriangles({0, 2, 1, 0, 3, 2}));
+    if (!c.facesUp) {
+      ASSERT_TRUE(mesh.setTriangles({0, 2, 1, 0, 3, 2}));
+    }
     if (!c.standing) node.addComponent<RigidBody>().setKinematic(true);
     draw();
     EXPECT_EQ(at(0, 0).red(), c.shown);
