@@ -257,7 +257,7 @@ def horizon(extent):
     hills = [(x0 - 260, 200, 4), (x0 - 200, 700, 3), (x1 + 240, 100, 4), (x1 + 300, 820, 5), (150, z1 + 200, 4),
              (-200, z0 - 250, 3), (500, z0 - 300, 4)]
     for i, (x, z, s) in enumerate(hills):
-        nodes.append({**piece("terrain_hills", [x, 0.05, z], (i * 70) % 360, label=f"Far Hills {i}",
+        nodes.append({**piece("far_hills", [x, 0.05, z], (i * 70) % 360, label=f"Far Hills {i}",
                               scale=[s, s * 0.8, s])})
     return nodes
 

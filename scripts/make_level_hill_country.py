@@ -4,7 +4,7 @@ crests humped so that a car driven over them at speed lifts off, and long descen
 clear midday sky.
 
 The ground is the terrain_hill_country piece (a 520 m heightfield centred on the origin, its collider its
-triangle mesh) inside a field of ground tiles, with bigger hills (the terrain_hills piece, scaled up) round
+triangle mesh) inside a field of ground tiles, with bigger hills (the far_hills piece, scaled up) round
 the horizon. The road and its heights come from scripts/hill_country_terrain.py: it starts at (0, 0, -250) in
 the south, heading north, and ends at (175, 0, 250); the start gate stands 20 m along it, the finish gate 20 m
 before its end, checkpoints every CHECKPOINT_EVERY metres between. Trees and rocks stand on the hillsides
@@ -32,7 +32,7 @@ def ground():
                            scale=[(x1 - x0) / TILE, 1, (z1 - z0) / TILE]))
     for k, (x, z, s, yaw) in enumerate(((-520, 120, 6, 0), (-480, -380, 5, 90), (80, -560, 7, 30), (560, -200, 6, 200),
                                         (540, 320, 5, 120), (120, 600, 7, 60), (-300, 560, 6, 160))):
-        nodes.append(piece("terrain_hills", [x, 0, z], yaw, f"Far Hills {k}", [s, s, s]))
+        nodes.append(piece("far_hills", [x, 0, z], yaw, f"Far Hills {k}", [s, s, s]))
     return nodes
 
 

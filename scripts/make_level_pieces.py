@@ -503,8 +503,9 @@ def container():
              "red with dark ribs, its doors at +z; it collides as one box.", node("Container", children=children))
 
 
-def terrain():
-    size, cells = 2 * TILE, 40
+def hills_mesh(cells):
+    """The hill piece's 80 m square as a grid of cells × cells quads."""
+    size = 2 * TILE
     step = size / cells
     m = Mesh()
 
@@ -532,12 +533,24 @@ def terrain():
     for i in range(cells):
         for j in range(cells):
             m.quad(grid[i][j], grid[i + 1][j], grid[i + 1][j + 1], grid[i][j + 1], [0, 1, 0])
-    ref = mesh_asset("piece_terrain_hills", m)
+    return m
+
+
+def terrain():
+    ref = mesh_asset("piece_terrain_hills", hills_mesh(40))
     template("terrain_hills", "Hill Terrain",
              "An 80 m square of rolling grass centred on the origin, in place of four ground tiles: two hills "
              "(8 m and 5 m high, no side steeper than about 25 degrees) and a saddle, flat along its edges so "
              "ground tiles meet it. Its collider is its triangle mesh.",
              node("Hill Terrain", components=drawn(ref, GRASS) + [mesh_collider(ref)]))
+    # Levels scale these hills up on their horizons, half a kilometre off and mostly behind nearer ground,
+    # where a software rasteriser pays for each triangle whether or not it shows: a sixth of them are drawn.
+    # The collider is the near piece's, so a car that gets there meets the same ground.
+    far = mesh_asset("piece_far_hills", hills_mesh(16))
+    template("far_hills", "Far Hills",
+             "The hill terrain piece for the horizon: the same 80 m square of hills drawn in 5 m cells (a sixth "
+             "of the near piece's triangles), colliding as the near piece does.",
+             node("Far Hills", components=drawn(far, GRASS) + [mesh_collider(ref)]))
 
 
 def terrain_hill_country():

@@ -123,7 +123,7 @@ def scenery(path):
         a = 2 * math.pi * (k + rng.uniform(-0.2, 0.2)) / 10
         d = rng.uniform(560, 700)
         scale = round(rng.uniform(3.5, 5.0), 2)
-        nodes.append(piece("terrain_hills", [round(cx + d * math.sin(a), 1), -0.5, round(cz + d * math.cos(a), 1)],
+        nodes.append(piece("far_hills", [round(cx + d * math.sin(a), 1), -0.5, round(cz + d * math.cos(a), 1)],
                            rng.randrange(360), label=f"Ridge {k}", scale=[scale, scale, scale]))
     return nodes
 

@@ -151,6 +151,20 @@ const PieceCase kPieces[] = {
     {"ground_tile", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
     {"ground_tile_sand", {{5, 5, 0}, {19.5f, -19.5f, 0}}, nullptr},
     {"terrain_hills", {{-10, 8, 8.0f, 0.1f}, {39, 39, 0.0f}}, expectMeshCollider},
+    // The same hills for the horizon: collides as the near piece, draws far fewer triangles of the same shape.
+    {"far_hills", {{-10, 8, 8.0f, 0.1f}, {39, 39, 0.0f}},
+     [](Node& root) {
+       auto* collider = root.getComponent<MeshCollider>();
+       auto* filter = root.getComponent<MeshFilter>();
+       ASSERT_TRUE(collider != nullptr && filter != nullptr && collider->sharedMesh() != nullptr && filter->mesh() != nullptr);
+       const Mesh& solid = *collider->sharedMesh();
+       const Mesh& drawn = *filter->mesh();
+       EXPECT_LE(drawn.triangles().size() * 5, solid.triangles().size());
+       for (int k = 0; k < 3; ++k) {
+         EXPECT_NEAR(drawn.bounds().min[k], solid.bounds().min[k], 0.3f) << k;
+         EXPECT_NEAR(drawn.bounds().max[k], solid.bounds().max[k], 0.3f) << k;
+       }
+     }},
     // Hill Country's ground: the road on its first crest, a hilltop away from it, flat at its corner.
     {"terrain_hill_country", {{-170.12f, -68.58f, 16.71f, 0.05f}, {110, -200, 29.99f, 0.05f}, {255, 255, 0.0f}},
      expectMeshCollider},
