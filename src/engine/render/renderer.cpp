@@ -235,8 +235,8 @@ void Renderer::drawCamera(Camera& camera, bool first) {
   glDepthFunc(GL_LESS);
   // A perspective view draws the front faces of opaque surfaces only, so the rasteriser skips the far side of
   // every closed shape and the back slopes of hills (a fifth of a frame on a hilly level). Front faces are
-  // clockwise on the screen, as meshes are made. Cutout and blended surfaces (leaves, glass, marks, text) and
-  // orthographic views (the HUD) show both sides.
+  // clockwise on the screen, as meshes are made. Cutout and blended surfaces (cut-out cards, water, skid marks,
+  // text) and orthographic views (the HUD) show both sides.
   oneSided_ = !camera.orthographic;
   glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &lighting.block);
